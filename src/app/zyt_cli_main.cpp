@@ -1,4 +1,6 @@
 // zyt-cli [-c "COMMANDS"] [SCRIPT-FILE]: runs Zyt's commands without a window.
+#include <unistd.h>
+
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -47,5 +49,6 @@ int main(int argc, char** argv) {
     auto state = std::make_unique<zyt::State>();
     zyt::initialiseState(*state);
     zyt::ScriptRunner runner(*state, std::cout, std::cerr);
+    runner.scriptReporter().showProgress = isatty(STDERR_FILENO) != 0;
     return runner.run(script);
 }

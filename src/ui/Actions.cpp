@@ -2,9 +2,26 @@
 
 #include <QStyle>
 
+#include "edit/Transforms.h"
 #include "ui/MainWindow.h"
 
 namespace zyt {
+
+const std::vector<MenuSpec>& menuTable() {
+    static const std::vector<MenuSpec> table = {
+        {Place::File, "File1", "&File"},
+        {Place::Approximation, "Approximation1", "&Approximation"},
+        {Place::Extrema, "Extrema1", "&Extrema"},
+        {Place::Form, "Form1", "For&m"},
+        {Place::Options, "Options1", "&Options"},
+        {Place::View, "View1", "&View"},
+        {Place::Reduction, "Reduction1", "&Reduction"},
+        {Place::Period, "Period1", "&Period"},
+        {Place::Color, "Color1", "Color"},
+        {Place::Help, "Help1", "&Help"},
+    };
+    return table;
+}
 
 const std::vector<ActionSpec>& actionTable() {
     using M = MainWindow;
@@ -28,7 +45,7 @@ const std::vector<ActionSpec>& actionTable() {
         {"SpeedButton10", "Shift view screen left", "", P::ToolBar, QStyle::SP_ArrowLeft, false, false, false, &M::shiftLeftClick},
         {"SpeedButton12", "Shift view screen right", "", P::ToolBar, QStyle::SP_ArrowRight, false, false, false, &M::shiftRightClick},
 
-        // File menu.
+        // File menu (FileHandlers.cpp, ExitHandlers.cpp).
         {"N10", "&Open", "Ctrl+N", P::File, none, true, false, false, &M::N10Click},
         {"reLoad1", "reLoad", "", P::File, none, true, false, false, &M::reLoad1Click},
         {"AddData1", "Add Data", "", P::File, none, true, false, false, &M::AddData1Click},
@@ -42,7 +59,7 @@ const std::vector<ActionSpec>& actionTable() {
         {"GenerateRandom1", "Generate Random", "", P::File, none, true, false, false, &M::GenerateRandom1Click},
         {"N7", "E&xit", "F10", P::File, none, true, false, false, &M::N7Click},
 
-        // Approximation menu.
+        // Approximation menu (ApproximationHandlers.cpp).
         {"N1", "Polynomial", "", P::Approximation, none, false, false, false, &M::N1Click},
         {"coefficientsofapolynomial1", "coefficients of a polynomial", "", P::Approximation, none, true, false, false, &M::coefficientsofapolynomial1Click},
         {"saveapproxymation1", "save approximation", "", P::Approximation, none, true, false, false, &M::saveapproxymation1Click},
@@ -52,7 +69,9 @@ const std::vector<ActionSpec>& actionTable() {
         {"Addcolorsaschanelsuseaproxymations1", "Add colors as chanels use aproxymations", "", P::Approximation, none, true, false, false, &M::Addcolorsaschanelsuseaproxymations1Click},
         {"saveapproximation05151", "Phase -0.5..1.5", "", P::Approximation, none, true, true, false, &M::saveapproximation05151Click},
 
-        // Form menu.
+        // Extrema menu.
+
+        // Form menu (FormHandlers.cpp).
         {"N25", "Tools", "Ctrl+I", P::Form, none, true, true, true, &M::N25Click},
         {"N26", "Front Panel", "Ctrl+U", P::Form, none, true, true, true, &M::N26Click},
         {"N27", "Down Panel", "Ctrl+D", P::Form, none, true, true, true, &M::N27Click},
@@ -60,7 +79,9 @@ const std::vector<ActionSpec>& actionTable() {
         {"N30", "Report on file", "Ctrl+O", P::Form, none, false, false, false, &M::N30Click},
         {"N28", "Initial", "Ctrl+R", P::Form, none, false, false, false, &M::N28Click},
 
-        // View menu.
+        // Options menu.
+
+        // View menu (ViewHandlers.cpp; the transforms run on the state).
         {"leftedgeoncursor1", "left  edge on cursor  ([)", "", P::View, none, true, false, false, &M::leftedgeoncursor1Click},
         {"rightedgeoncursor1", "right edge on cursor (])", "", P::View, none, true, false, false, &M::rightedgeoncursor1Click},
         {"CenteronCursor1", "Center on Cursor      (E)", "", P::View, none, true, false, false, &M::CenteronCursor1Click},
@@ -70,8 +91,44 @@ const std::vector<ActionSpec>& actionTable() {
         {"originaldata1", "Original &Data", "", P::View, none, true, false, false, &M::originaldata1Click},
         {"differencies1", "D&ifferencies", "", P::View, none, true, false, false, &M::differencies1Click},
         {"singlechanel1", "Single chanel", "", P::View, none, true, false, false, &M::singlechanel1Click},
+        {"removZero1", "Zero is bad point", "", P::View, none, true, false, false, nullptr, zeroIsBadPoint},
+        {"N1fromcurrentpointtothestart2", "+1 from current point to the start", "", P::View, none, true, false, false, nullptr,
+         [](State& s) { return addOneFromCursor(s, +1, true); }},
+        {"N1fromcurrentpointtotheend1", "+1 from current point to the end", "", P::View, none, true, false, false, nullptr,
+         [](State& s) { return addOneFromCursor(s, +1, false); }},
+        {"N1fromcurrentpointtothestart1", "-1 from current point to the start", "", P::View, none, true, false, false, nullptr,
+         [](State& s) { return addOneFromCursor(s, -1, true); }},
+        {"N1fromcurrentpointtotheend2", "-1 from current point to the end", "", P::View, none, true, false, false, nullptr,
+         [](State& s) { return addOneFromCursor(s, -1, false); }},
+        {"magintensity1", "mag -> intensity", "", P::View, none, true, false, false, nullptr, magToIntensity},
+        {"intensitymag1", "intensity -> mag", "", P::View, none, true, false, false, nullptr, intensityToMag},
+        {"lgcurrentchannel1", "lg (current channel)", "", P::View, none, true, false, false, nullptr, [](State& s) { return lgChannels(s, false); }},
+        {"lgallchannels1", "lg (all channels)", "", P::View, none, true, false, false, nullptr, [](State& s) { return lgChannels(s, true); }},
+        {"N10currentchannel1", "10^(current channel)", "", P::View, none, true, false, false, nullptr, [](State& s) { return pow10Channels(s, false); }},
+        {"N10allchannels1", "10^(all channels)", "", P::View, none, true, false, false, nullptr, [](State& s) { return pow10Channels(s, true); }},
+        {"day2cyclex1x1", "day2cycle (x=1/x)", "", P::View, none, true, false, false, nullptr, dayToCycle},
+        {"xx1", "x=-x", "", P::View, none, true, false, false, nullptr, negateTime},
+        {"lgt1", "lg t", "", P::View, none, true, false, false, nullptr, lgTime},
+        {"swapxt1", "swap x, t", "", P::View, none, true, false, false, nullptr, swapTimeAndFirst},
+        {"MarkAl1", "Mark All", "Ctrl+A", P::View, none, true, false, false, nullptr, markAll},
+        {"MarkAl2", "UnMark All", "Ctrl+Alt+A", P::View, none, true, false, false, nullptr, unmarkAll},
+        {"invertMark1", "invert Mark All", "", P::View, none, true, false, false, nullptr, invertMarks},
+        {"linesforUnMarkchanel1", "lines for UnMark chanel ", "", P::View, none, true, true, false, nullptr, toggleLinesForUnmarked},
+        {"yyconst1", "y=y+ const", "", P::View, none, true, false, false, &M::yyconst1Click},
+        {"Splitchannelbysignal1", "Split channel by signal", "", P::View, none, true, false, false, &M::Splitchannelbysignal1Click},
+        {"errorbarsetings1", "error bar setings", "", P::View, none, true, false, false, &M::errorbarsetings1Click},
 
-        // Help menu.
+        // Reduction menu (the row filters run on the state).
+        {"removelineswithzero1", "&Remove lines with zero", "", P::Reduction, none, true, false, false, nullptr, removeLinesWithZero},
+        {"InverseSign1", "&Inverse Sign", "", P::Reduction, none, true, false, false, nullptr, inverseSign},
+        {"leaveonlycompletesets1", "leave only complete sets", "", P::Reduction, none, true, false, false, nullptr, leaveOnlyCompleteSets},
+        {"NSVSt5000051", "NSVS t+50000.5", "", P::Reduction, none, true, false, false, nullptr, nsvsTime},
+
+        // Period menu.
+
+        // Color menu.
+
+        // Help menu (HelpHandlers.cpp).
         {"Generalinformation1", "Общие сведения", "", P::Help, none, true, false, false, &M::showGeneralInfo},
         {"Rules1", "Правила пользования", "", P::Help, none, true, false, false, &M::showRules},
     };

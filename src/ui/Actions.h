@@ -1,19 +1,38 @@
 #pragma once
 // The action table: every command of the window once, with its designer
 // name, caption (the hint for a tool button), shortcut, place, icon, start
-// state and handler. The menus, the tool bar and the rules text are built
-// from it; the key table feeds the application-level key dispatch.
-// A later command is one more line here (a null handler keeps a control
-// hidden until its command exists).
+// state and what it runs. The menus, the tool bar and the rules text are
+// built from it; the key table feeds the application-level key dispatch.
+// A later command is one more line here (a row that runs nothing keeps its
+// control hidden until its command exists).
 #include <Qt>
 #include <vector>
+
+#include "core/Effects.h"
+#include "core/State.h"
 
 namespace zyt {
 
 class MainWindow;
 using Handler = void (MainWindow::*)();
+// A command of a lower layer that needs no dialog: it runs on the state
+// (only after a file was opened) and the window applies what it asks for.
+using StateCommand = Effects (*)(State&);
 
-enum class Place { ToolBar, File, Approximation, Form, View, Help };
+// The menus in the order of the menu bar; the tool bar first.
+enum class Place {
+    ToolBar,
+    File,
+    Approximation,
+    Extrema,
+    Form,
+    Options,
+    View,
+    Reduction,
+    Period,
+    Color,
+    Help
+};
 
 struct ActionSpec {
     const char* name;      // objectName (designer name)
@@ -23,11 +42,21 @@ struct ActionSpec {
     int icon;      // QStyle::StandardPixmap, -1 for a text button
     bool enabled;  // at start
     bool checkable;
-    bool checked;     // at start
-    Handler handler;  // nullptr: not built yet, the control stays hidden
+    bool checked;                    // at start
+    Handler handler;                 // the window's handler, or
+    StateCommand command = nullptr;  // a state command without a dialog
+    bool built() const { return handler != nullptr || command != nullptr; }
 };
 
 const std::vector<ActionSpec>& actionTable();
+
+// The menus of the menu bar: Place, objectName, caption.
+struct MenuSpec {
+    Place place;
+    const char* name;
+    const char* caption;
+};
+const std::vector<MenuSpec>& menuTable();
 
 // Keys the window handles before its controls see them.
 struct KeySpec {

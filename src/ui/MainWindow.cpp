@@ -33,32 +33,9 @@
 #include "ui/InfoTexts.h"
 #include "ui/KeyDispatch.h"
 #include "ui/PlotWidget.h"
-#include "ui/TransformActions.h"
 #include "ui/TransformDialogs.h"
 
 namespace zyt {
-
-void DragLabel::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && onDragStart) onDragStart();
-}
-
-// The dragged caption's top left corner follows the pointer over the plot.
-void DragLabel::mouseMoveEvent(QMouseEvent* e) {
-    if (!(e->buttons() & Qt::LeftButton)) return;
-    QWidget* plot = parentWidget();
-    const QPoint p = mapToParent(e->position().toPoint());
-    if (plot && plot->rect().contains(p)) move(p);
-}
-
-void WindowReporter::message(std::string_view text) {
-    const std::string t(text);
-    if (intercept) {
-        intercept(t);
-        return;
-    }
-    QMessageBox::information(parent_, QString::fromStdString(kProgramTitle),
-                             QString::fromStdString(t));
-}
 
 MainWindow::MainWindow(State& s, std::string commandLineFile, QWidget* parent)
     : QMainWindow(parent), s_(s), reporter_(this), commandLineFile_(std::move(commandLineFile)) {
@@ -87,13 +64,20 @@ MainWindow::MainWindow(State& s, std::string commandLineFile, QWidget* parent)
     buildPanels();
     buildActions();
 
-    // The dialogs live for the whole run.
-    linearDialog_ = new LinearTransformDialog(s_.table.decimalSep, this);
-    splitDialog_ = new SplitDialog(this);
-    sigmaDialog_ = new SigmaDialog(this);
-    sigmaDialog_->onOk = [this](const std::string& limit) {
-        runGuarded([&] { sigmaFilter(s_, limit); });
-    };
+    createDialogs();
+
+    qApp->installEventFilter(new KeyDispatcher(*this));
+    if (s_.view.enabled.empty()) setStartControls(s_);
+    syncFromState();
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(findChild<KeyDispatcher*>());
+}
+
+// The dialogs, once, in the order of their numbers; they live for the
+// whole run.
+void MainWindow::createDialogs() {
     form5_ = new ReportDialog(this);
     form7_ = new InfoWindow("TForm7", QStringLiteral("Общие сведения"), this);
     form7_->setText(generalInfoText());
@@ -104,8 +88,14 @@ MainWindow::MainWindow(State& s, std::string commandLineFile, QWidget* parent)
     form23_ = new PolynomialWindow(s_, this);
     form29_ = new CoefficientsWindow(this);
     form30_ = new GenerateRandomDialog(this);
+    linearDialog_ = new LinearTransformDialog(s_.table.decimalSep, this);  // TForm33
+    splitDialog_ = new SplitDialog(this);                                  // TForm35
     form36_ = new MarkerDialog(this);
     form36_->onText = [this](const std::string& t) { setDelMarker(s_, t); };
+    sigmaDialog_ = new SigmaDialog(this);  // TForm37
+    sigmaDialog_->onOk = [this](const std::string& limit) {
+        runGuarded([&] { sigmaFilter(s_, limit); });
+    };
     form38_ = new LineListDialog(this);
     form38_->chooseListFile = [this]() -> std::optional<std::string> {
         const QString n = QFileDialog::getOpenFileName(this, "Open", QString(),
@@ -113,14 +103,6 @@ MainWindow::MainWindow(State& s, std::string commandLineFile, QWidget* parent)
         if (n.isEmpty()) return std::nullopt;
         return n.toStdString();
     };
-
-    qApp->installEventFilter(new KeyDispatcher(*this));
-    if (s_.view.enabled.empty()) setStartControls(s_);
-    syncFromState();
-}
-
-MainWindow::~MainWindow() {
-    qApp->removeEventFilter(findChild<KeyDispatcher*>());
 }
 
 void MainWindow::buildPanels() {
@@ -190,22 +172,13 @@ void MainWindow::buildPanels() {
 }
 
 void MainWindow::buildActions() {
-    QMenu* file = menuBar()->addMenu("&File");
-    file->setObjectName("File1");
-    QMenu* approximation = menuBar()->addMenu("&Approximation");
-    approximation->setObjectName("Approximation1");
-    QMenu* form = menuBar()->addMenu("For&m");
-    form->setObjectName("Form1");
-    QMenu* view = menuBar()->addMenu("&View");
-    view->setObjectName("View1");
-    QMenu* help = menuBar()->addMenu("&Help");
-    help->setObjectName("Help1");
+    std::map<Place, QMenu*> menus;
+    for (const MenuSpec& m : menuTable()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(m.caption));
+        menu->setObjectName(m.name);
+        menus[m.place] = menu;
+    }
     auto* bar = static_cast<QHBoxLayout*>(panel1_->layout());
-    const std::map<Place, QMenu*> menus = {{Place::File, file},
-                                           {Place::Approximation, approximation},
-                                           {Place::Form, form},
-                                           {Place::View, view}};
-
     for (const ActionSpec& a : actionTable()) {
         auto* act = new QAction(QString::fromUtf8(a.caption), this);
         act->setObjectName(a.name);
@@ -216,6 +189,9 @@ void MainWindow::buildActions() {
         if (a.handler) {
             const Handler h = a.handler;
             connect(act, &QAction::triggered, this, [this, h] { (this->*h)(); });
+        } else if (a.command) {
+            const StateCommand c = a.command;
+            connect(act, &QAction::triggered, this, [this, c] { runStateCommand(c); });
         }
         actions_[a.name] = act;
         if (a.place == Place::ToolBar) {
@@ -228,50 +204,28 @@ void MainWindow::buildActions() {
                 act->setIcon(style()->standardIcon(QStyle::StandardPixmap(a.icon)));
                 b->setToolButtonStyle(Qt::ToolButtonIconOnly);
             }
-            b->setVisible(a.handler != nullptr);
+            b->setVisible(a.built());
             toolButtons_.push_back(b);
             bar->addWidget(b);
             addAction(act);  // keeps its shortcut alive while the bar is hidden
             continue;
         }
-        if (!a.handler) continue;  // menu items of later work stay out of the menus
-        auto m = menus.find(a.place);
-        (m == menus.end() ? help : m->second)->addAction(act);
+        if (a.built()) menus.at(a.place)->addAction(act);
     }
+    // A menu shows once a command of it exists.
+    for (auto& [place, menu] : menus) menu->menuAction()->setVisible(!menu->isEmpty());
+    buildSpinButton();
+}
 
-    QMenu* reduction = new QMenu("&Reduction", this);
-    reduction->setObjectName("Reduction1");
-    menuBar()->insertMenu(help->menuAction(), reduction);
-    for (const TransformAction& t : transformActions()) {
-        auto* act = new QAction(QString::fromUtf8(t.caption), this);
-        act->setObjectName(t.name);
-        if (*t.shortcut) act->setShortcut(QKeySequence(QString::fromLatin1(t.shortcut)));
-        act->setCheckable(t.checkable);
-        auto run = t.run;
-        connect(act, &QAction::triggered, this, [this, run] {
-            runGuarded([&] {
-                if (s_.table.fileList) applyEffects(run(s_));
-            });
-        });
-        actions_[t.name] = act;
-        (t.reductionMenu ? reduction : view)->addAction(act);
-    }
-    addDialogCommand(view, "yyconst1", "y=y+ const", [this] {
-        linearDialog_->setDecimalSep(s_.table.decimalSep);
-        linearDialog_->accepted.reset();
-        const bool ok = linearDialog_->exec() == QDialog::Accepted && linearDialog_->accepted;
-        // Closing the dialog otherwise still recomputes and redraws.
-        applyEffects(ok ? linearTransform(s_, *linearDialog_->accepted) : kRangesAndPicture);
+// Commands without a dialog act only after a file was opened.
+void MainWindow::runStateCommand(StateCommand command) {
+    runGuarded([&] {
+        if (s_.table.fileList) applyEffects(command(s_));
     });
-    addDialogCommand(view, "Splitchannelbysignal1", "Split channel by signal", [this] {
-        if (s_.table.dataFileName.empty()) return;
-        if (splitDialog_->exec() != QDialog::Accepted) return;
-        applyEffects(splitChannelBySignal(s_, reporter_, splitDialog_->boundary));
-    });
-    addDialogCommand(view, "errorbarsetings1", "error bar setings", [this] {
-        if (s_.menu.evenchanneliserror1) sigmaDialog_->show();
-    });
+}
 
+void MainWindow::buildSpinButton() {
+    auto* bar = static_cast<QHBoxLayout*>(panel1_->layout());
     spin_ = new QSpinBox(panel1_);
     spin_->setObjectName("spinedit1");
     spin_->setReadOnly(true);
@@ -302,43 +256,6 @@ void MainWindow::buildActions() {
     connect(down, &QToolButton::clicked, this, &MainWindow::SpinButton1DownClick);
     bar->addWidget(spinButton);
     bar->addStretch(1);
-}
-
-QString MainWindow::rulesText() {
-    QString keys;
-    for (const KeySpec& k : keyTable()) keys += "  " + QString::fromUtf8(k.description) + "\n";
-    keys += QString::fromUtf8(
-        "  Left / Right: previous / next point of the current channel (wraps at the ends)\n"
-        "  Up / Down: highest / lowest point of the channel in the window\n"
-        "  Ctrl+Up / Ctrl+Down: previous / next channel\n"
-        "  Home / End: first / last point of the window\n"
-        "  Numpad 6 / 4: next / previous local extremum; Numpad 9 / 7: peaks; Numpad 3 / 1: "
-        "troughs\n"
-        "  Numpad + / Numpad -: zoom in / out around the cursor\n"
-        "  [ / ] / E: left edge, right edge, centre of the window on the cursor\n"
-        "  R: show everything; 7: value ranges of the visible points; 8: zoom to the rectangle\n"
-        "  N: equal scales on both axes\n"
-        "  Numpad /: flip the value axes; Ctrl+Numpad /: flip the current channel\n"
-        "  Delete: delete the point; Ctrl+Delete: delete the row; D: delete the channel\n"
-        "  Ctrl+Z: undo the last point deletion\n"
-        "  V: replace the point by an interpolation; Insert: parabolic extremum (ext.dat)\n"
-        "  Q / W: +1 to the start / end from the cursor; Z / X: -1 to the start / end\n"
-        "  M: convert magnitudes and fluxes; I: switch the unit without converting\n"
-        "  A: mark or unmark the channel; T: channel 2 := saved observation times\n"
-        "  Ctrl+Numpad 0: values at the lower range := 0\n"
-        "  9 / 0: interval start / end into the interval file\n"
-        "  Numpad *: day2cycle (x=1/x); \\: x=-x\n"
-        "  P: fit on or off with the stored model; K: coefficients into koef.info\n"
-        "  Alt+arrows: move an edge of the rectangle; Alt+S: line-list entry (ttt.dat)\n"
-        "  Space: show two channels\n"
-        "  Mouse: click picks a point; Ctrl+click deletes up to the pointer; Alt+drag draws a "
-        "rectangle\n");
-    for (const ActionSpec& a : actionTable()) {
-        if (!*a.shortcut || !a.handler) continue;
-        QString caption = QString::fromUtf8(a.caption).remove('&').trimmed();
-        keys += "  " + QString::fromLatin1(a.shortcut) + ": " + caption + "\n";
-    }
-    return rulesIntroText() + keys;
 }
 
 bool MainWindow::event(QEvent* e) {
@@ -401,25 +318,13 @@ void MainWindow::runGuarded(const std::function<void()>& f) {
         QMessageBox::critical(this, QString::fromStdString(kProgramTitle),
                               QString::fromUtf8(e.what()));
     }
+    reporter_.showMemo();
     syncFromState();
 }
 
 void MainWindow::redraw() {
     Pictures(s_, canvas_);
     image1_->setPicture(canvas_.picture);
-}
-
-void MainWindow::addDialogCommand(QMenu* menu, const char* name, const char* caption,
-                                  std::function<void()> run) {
-    auto* act = new QAction(QString::fromUtf8(caption), this);
-    act->setObjectName(name);
-    connect(act, &QAction::triggered, this, [this, run] {
-        runGuarded([&] {
-            if (s_.table.fileList) run();
-        });
-    });
-    actions_[name] = act;
-    menu->addAction(act);
 }
 
 void MainWindow::pressKey(const KeyPress& k) {
@@ -484,296 +389,6 @@ void MainWindow::syncFromState() {
     label6_->setVisible(captions);
     label7_->setVisible(captions);
     label5_->setVisible(captions && !label5_->text().isEmpty());
-}
-
-// ---- File menu -----------------------------------------------------------
-
-void MainWindow::N10Click() {
-    runGuarded([&] {
-        s_.openAsk = 1;
-        canvas_.picture = blankImage(s_.view.imageWidth, s_.view.imageHeight);
-        image1_->setPicture(canvas_.picture);
-        const std::vector<std::string> chosen = chooseOpenFiles();
-        if (chosen.empty()) return;
-        if (openCommand(s_, reporter_, chosen)) {
-            s_.menu.evenchanneliserror1 = false;
-            afterLoadRedraw();
-        }
-    });
-}
-
-void MainWindow::reLoad1Click() {
-    runGuarded([&] {
-        if (reloadCommand(s_, reporter_)) afterLoadRedraw();
-    });
-}
-
-void MainWindow::AddData1Click() {
-    runGuarded([&] {
-        const std::vector<std::string> chosen = chooseOpenFiles();
-        if (addDataCommand(s_, reporter_, chosen)) afterLoadRedraw();
-    });
-}
-
-void MainWindow::savedate1Click() {
-    runGuarded([&] {
-        if (auto name = chooseSaveFile("Save Data As", "data (*.dat)"))
-            saveDataAs(s_, reporter_, name);
-    });
-}
-
-void MainWindow::SaveVisibleDataAs1Click() {
-    runGuarded([&] {
-        if (auto name = chooseSaveFile("Save Visible Data As", "data (*.dat)"))
-            saveVisibleDataAs(s_, reporter_, name);
-    });
-}
-
-void MainWindow::save1Click() {
-    runGuarded([&] {
-        if (auto name = chooseSaveFile("Save current channel", "data (*.dat)"))
-            saveCurrentChannel(s_, reporter_, name);
-    });
-}
-
-void MainWindow::SplitIntoFilesClick() {
-    runGuarded([&] { splitIntoFiles(s_, reporter_); });
-}
-
-void MainWindow::evenchanneliserror1Click() {
-    runGuarded([&] {
-        setErrorColumns(s_, !s_.menu.evenchanneliserror1);
-        if (haveData(s_)) {
-            afterLoad(s_);
-            redraw();
-        }
-    });
-}
-
-void MainWindow::SaveDataAsSetings1Click() {
-    form36_->prepare();
-    const bool ok = form36_->exec() == QDialog::Accepted;
-    runGuarded([&] {
-        if (ok)
-            saveini(s_);
-        else
-            loadini(s_);
-    });
-}
-
-void MainWindow::openperiodogram1Click() {
-    runGuarded([&] {
-        if (openPeriodogram(s_, reporter_)) afterLoadRedraw();
-    });
-}
-
-void MainWindow::GenerateRandom1Click() {
-    GenerateRandomParams p;
-    for (;;) {
-        form30_->exec();  // closing by the frame counts as "Generate"
-        p = form30_->params();
-        const std::string why = p.validate();
-        if (why.empty()) break;
-        reporter_.message(why);
-    }
-    runGuarded([&] {
-        generateRandom(s_, reporter_, p);
-        if (haveData(s_)) afterLoadRedraw();
-    });
-}
-
-// ---- Exit ----------------------------------------------------------------
-
-void MainWindow::quit() {
-    quitting_ = true;
-    close();
-    QApplication::quit();
-}
-
-void MainWindow::exitWithQuestion() {
-    form20_->saveOnExit = 0;
-    form20_->quitOnExit = 0;
-    form20_->exec();
-    if (form20_->saveOnExit == 1) {
-        runGuarded([&] {
-            if (auto name = chooseSaveFile("Save Data As", "data (*.dat)"))
-                saveOnExit(s_, reporter_, name);
-        });
-    }
-    if (form20_->quitOnExit == 1) quit();
-}
-
-void MainWindow::N7Click() {
-    if (s_.view.pictureSaved == 1) {
-        quit();
-        return;
-    }
-    for (;;) {
-        form9_->choice = SavePlotDialog::Cancel;
-        form9_->exec();
-        if (form9_->choice == SavePlotDialog::No) {
-            quit();
-            return;
-        }
-        if (form9_->choice == SavePlotDialog::Cancel) return;
-        if (saveScreenPictureAsBmp()) {
-            quit();
-            return;
-        }
-        // Save dialog cancelled: the question stays.
-    }
-}
-
-QImage MainWindow::pictureWithCaptions() const {
-    QImage img = canvas_.picture.isNull() ? blankImage(s_.view.imageWidth, s_.view.imageHeight)
-                                          : canvas_.picture.copy();
-    QPainter p(&img);
-    for (const DragLabel* l : {label5_, label6_, label7_}) {
-        if (!l->isVisible() || l->text().isEmpty()) continue;
-        p.setFont(l->font());
-        p.setPen(Qt::black);
-        // The label's place on the picture (its parent is the plot area).
-        const QRect r(l->pos(), l->size());
-        p.drawText(r, Qt::AlignLeft | Qt::AlignTop, l->text());
-    }
-    return img;
-}
-
-bool MainWindow::saveScreenPictureAsBmp() {
-    auto name = chooseSaveFile("Save picture", "");
-    if (!name) return false;
-    bool ok = false;
-    runGuarded([&] {
-        // ".bmp" is always appended, as the question promises a new file.
-        writeImageFile(pictureWithCaptions(), *name + ".bmp", "BMP");
-        s_.view.pictureSaved = 1;
-        ok = true;
-    });
-    return ok;
-}
-
-void MainWindow::closeEvent(QCloseEvent* e) {
-    if (quitting_) {
-        e->accept();
-        return;
-    }
-    // The question may end in quit(), whose own close() is ignored while
-    // this close is under way: the answer decides this close instead.
-    N7Click();
-    if (quitting_)
-        e->accept();
-    else
-        e->ignore();
-}
-
-// ---- Form menu -----------------------------------------------------------
-
-void MainWindow::N25Click() {
-    const bool show =
-        !toolButtons_.empty() && !std::any_of(toolButtons_.begin(), toolButtons_.end(),
-                                              [](QToolButton* b) { return b->isVisible(); });
-    for (QToolButton* b : toolButtons_) {
-        auto* act = b->defaultAction();
-        const bool built =
-            act && actions_.count(act->objectName().toStdString()) &&
-            std::any_of(actionTable().begin(), actionTable().end(), [&](const ActionSpec& a) {
-                return act->objectName() == a.name && a.handler;
-            });
-        b->setVisible(show && built);
-    }
-    actions_["N25"]->setChecked(show);
-}
-
-void MainWindow::N26Click() {
-    panel1_->setVisible(!panel1_->isVisible());
-    actions_["N26"]->setChecked(panel1_->isVisible());
-}
-
-void MainWindow::N27Click() {
-    panel2_->setVisible(!panel2_->isVisible());
-    actions_["N27"]->setChecked(panel2_->isVisible());
-}
-
-void MainWindow::N31Click() {
-    canvas_.picture = blankImage(s_.view.imageWidth, s_.view.imageHeight);
-    canvas_.cursorless = canvas_.picture;
-    disableOnClean(s_);
-    syncFromState();
-}
-
-void MainWindow::N30Click() {
-    form5_->showEmpty();
-}
-
-void MainWindow::N28Click() {
-    viewCommand(initialWindow);
-}
-
-// ---- View commands -------------------------------------------------------
-
-void MainWindow::viewCommand(bool (*op)(State&), bool drawAnyway) {
-    runGuarded([&] {
-        if (op(s_) || drawAnyway) redraw();
-    });
-}
-
-void MainWindow::zoomClick() {
-    viewCommand(zoomIn);
-}
-void MainWindow::unzoomClick() {
-    viewCommand(zoomOut);
-}
-void MainWindow::shiftLeftClick() {
-    viewCommand(shiftLeft);
-}
-void MainWindow::shiftRightClick() {
-    viewCommand(shiftRight);
-}
-void MainWindow::leftedgeoncursor1Click() {
-    viewCommand(leftEdgeOnCursor);
-}
-void MainWindow::rightedgeoncursor1Click() {
-    viewCommand(rightEdgeOnCursor);
-}
-void MainWindow::CenteronCursor1Click() {
-    viewCommand(centerOnCursor);
-}
-void MainWindow::Phase02Click() {
-    viewCommand(togglePhase02);
-}
-void MainWindow::mag1Click() {
-    viewCommand(toggleMag1);
-}
-void MainWindow::InverseYaxisforcurrentchannel1Click() {
-    viewCommand(invertCurrentChannel);
-}
-void MainWindow::originaldata1Click() {
-    viewCommand(showOriginalData);
-}
-void MainWindow::differencies1Click() {
-    viewCommand(showDifferences);
-}
-void MainWindow::singlechanel1Click() {
-    viewCommand(showSingleChannel);
-}
-
-void MainWindow::SpinButton1DownClick() {
-    runGuarded([&] {
-        if (setSpinValue(s_, s_.view.spinValue - 1)) redraw();
-    });
-}
-
-void MainWindow::SpinButton1UpClick() {
-    runGuarded([&] {
-        if (setSpinValue(s_, s_.view.spinValue + 1)) redraw();
-    });
-}
-
-void MainWindow::showGeneralInfo() {
-    form7_->show();
-}
-void MainWindow::showRules() {
-    form8_->show();
 }
 
 }  // namespace zyt

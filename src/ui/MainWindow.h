@@ -2,8 +2,9 @@
 // The main window TForm1: tool bar Panel1 with the tool buttons and the
 // channel selector, the plot Image1 with the caption labels, the status
 // panel Panel2 and the menus, all wired from the action table. The work is
-// done by the functions of io/ and plot/; this class shows, asks and calls.
-#include <QLabel>
+// done by the functions of the headless layers; this class shows, asks and
+// calls. MainWindow.cpp is the wiring; the handlers of each menu live in a
+// file of their own (FileHandlers.cpp, ViewHandlers.cpp, ...).
 #include <QMainWindow>
 #include <functional>
 #include <map>
@@ -17,6 +18,9 @@
 #include "core/State.h"
 #include "edit/KeyTable.h"
 #include "plot/PlotCanvas.h"
+#include "ui/Actions.h"
+#include "ui/DragLabel.h"
+#include "ui/WindowReporter.h"
 
 class QAction;
 class QSpinBox;
@@ -34,36 +38,6 @@ class SavePlotDialog;
 class MarkerDialog;
 class InfoWindow;
 class LineListDialog;
-
-// A caption label that the mouse can drag over the plot.
-class DragLabel : public QLabel {
-    Q_OBJECT
-  public:
-    using QLabel::QLabel;
-
-    std::function<void()> onDragStart;
-
-  protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-};
-
-// Message boxes for the commands' messages; the status text goes to Label8.
-class WindowReporter : public Reporter {
-  public:
-    explicit WindowReporter(QWidget* parent) : parent_(parent) {}
-    void message(std::string_view text) override;
-    // Kept until the window has redrawn (a drawing rewrites the status
-    // line), then shown in Label8.
-    void status(std::string_view text) override { status_ = std::string(text); }
-    std::optional<std::string> takeStatus() { return std::exchange(status_, std::nullopt); }
-    // Tests collect instead of showing boxes.
-    std::function<void(const std::string&)> intercept;
-
-  private:
-    QWidget* parent_;
-    std::optional<std::string> status_;
-};
 
 class LinearTransformDialog;
 class SplitDialog;
@@ -86,7 +60,8 @@ class MainWindow : public QMainWindow {
     std::function<std::optional<std::string>(const QString& title, const QString& filter)>
         chooseSaveFile;
 
-    // Handlers of the action and key tables.
+    // ---- Handlers of the action and key tables, by menu ----
+    // File menu (FileHandlers.cpp).
     void N10Click();  // Open
     void reLoad1Click();
     void AddData1Click();
@@ -98,14 +73,11 @@ class MainWindow : public QMainWindow {
     void SaveDataAsSetings1Click();
     void openperiodogram1Click();
     void GenerateRandom1Click();
-    void N7Click();  // Exit (the question about the picture)
-    void N25Click();
-    void N26Click();
-    void N27Click();
-    void N31Click();
-    void N30Click();
-    void N28Click();
-    // Approximation menu and the tool button "Approximation".
+    // Exit (ExitHandlers.cpp).
+    void N7Click();           // Exit (the question about the picture)
+    void exitWithQuestion();  // Esc
+    // Approximation menu and the tool button "Approximation"
+    // (ApproximationHandlers.cpp).
     void N1Click();  // Polynomial
     void coefficientsofapolynomial1Click();
     void saveapproxymation1Click();
@@ -115,6 +87,19 @@ class MainWindow : public QMainWindow {
     void Addcolorsaschanelsuseaproxymations1Click();
     void saveapproximation05151Click();  // Phase -0.5..1.5
     void SpeedButton16Click();
+    // Extrema menu.
+
+    // Form menu (FormHandlers.cpp).
+    void N25Click();
+    void N26Click();
+    void N27Click();
+    void N31Click();
+    void N30Click();
+    void N28Click();
+    // Options menu.
+
+    // View menu, the zoom and shift buttons and the channel selector
+    // (ViewHandlers.cpp).
     void zoomClick();
     void unzoomClick();
     void shiftLeftClick();
@@ -128,11 +113,21 @@ class MainWindow : public QMainWindow {
     void originaldata1Click();
     void differencies1Click();
     void singlechanel1Click();
+    void yyconst1Click();
+    void Splitchannelbysignal1Click();
+    void errorbarsetings1Click();
     void SpinButton1DownClick();
     void SpinButton1UpClick();
+    // Reduction menu.
+
+    // Period menu.
+
+    // Color menu.
+
+    // Help menu (HelpHandlers.cpp).
     void showGeneralInfo();
     void showRules();
-    void exitWithQuestion();  // Esc
+
     // A hot key of the editing key table, then the recomputation and redraw
     // it asks for.
     void pressKey(const KeyPress& k);
@@ -156,9 +151,10 @@ class MainWindow : public QMainWindow {
     void closeEvent(QCloseEvent* e) override;
 
   private:
+    void createDialogs();
     void buildActions();
-    void addDialogCommand(QMenu* menu, const char* name, const char* caption,
-                          std::function<void()> run);
+    void buildSpinButton();
+    void runStateCommand(StateCommand command);
     void buildPanels();
     void activated();
     void firstActivation();
@@ -166,6 +162,8 @@ class MainWindow : public QMainWindow {
     void afterLoadRedraw();
     void redraw();
     void viewCommand(bool (*op)(State&), bool drawAnyway = false);
+    // Runs a command: an exception becomes a message box naming the reason;
+    // then memo lines and the state reach the controls.
     void runGuarded(const std::function<void()>& f);
     void quit();
     bool saveScreenPictureAsBmp();
@@ -197,16 +195,25 @@ class MainWindow : public QMainWindow {
     QLabel* label4_ = nullptr;
     QLabel* label8_ = nullptr;
 
-    ReportDialog* form5_;
-    InfoWindow* form7_;
-    InfoWindow* form8_;
-    SavePlotDialog* form9_;
-    ExitDialog* form20_;
-    PolynomialWindow* form23_;
-    CoefficientsWindow* form29_;
-    GenerateRandomDialog* form30_;
-    MarkerDialog* form36_;
-    LineListDialog* form38_;
+    // The dialogs, made once by createDialogs() in the order of their
+    // numbers and kept for the whole run.
+    ReportDialog* form5_ = nullptr;
+    InfoWindow* form7_ = nullptr;
+    InfoWindow* form8_ = nullptr;
+    SavePlotDialog* form9_ = nullptr;
+    ExitDialog* form20_ = nullptr;
+    PolynomialWindow* form23_ = nullptr;
+    CoefficientsWindow* form29_ = nullptr;
+    GenerateRandomDialog* form30_ = nullptr;
+    MarkerDialog* form36_ = nullptr;
+    LineListDialog* form38_ = nullptr;
+    // Dialogs of the Extrema menu.
+
+    // Dialogs of the Reduction menu.
+
+    // Dialogs of the Period menu.
+
+    // Dialogs of the pictures and their appearance.
 };
 
 }  // namespace zyt

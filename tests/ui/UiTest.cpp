@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdlib>
@@ -215,6 +217,34 @@ TEST_F(MainWindowFixture, TransformMenuItemsRunTheirCommands) {
     EXPECT_TRUE(s->view.linesForUnmarked);
     EXPECT_TRUE(lines->isChecked());
     ASSERT_NE(w.findChild<QMenu*>("Reduction1"), nullptr);
+}
+
+// Long work shows a progress dialog once it outlasts the delay; Cancel in it
+// reaches the work through the reporter; memo lines appear in a text window.
+TEST_F(MainWindowFixture, LongWorkShowsProgressWithCancelAndMemoLinesAWindow) {
+    MainWindow w(*s);
+    WindowReporter& rep = w.reporter();
+    rep.shownAfterMs = 0;
+    {
+        ProgressScope scope(rep, "frequencies", 1000);
+        QTest::qWait(60);
+        EXPECT_FALSE(scope.step(10));
+        QProgressDialog* d = rep.progressDialog();
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(d->labelText().startsWith("frequencies: 10 of 1000"))
+            << d->labelText().toStdString();
+        d->cancel();
+        EXPECT_TRUE(scope.step(20));
+    }
+    EXPECT_EQ(rep.progressDialog(), nullptr);
+
+    rep.memo("channel weight");
+    rep.memo("   1   0.5");
+    rep.showMemo();
+    ASSERT_NE(rep.memoWindow(), nullptr);
+    EXPECT_TRUE(rep.memoWindow()->isVisible());
+    EXPECT_EQ(rep.memoWindow()->text(), "channel weight\n   1   0.5\n");
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ const std::string& ScriptArgs::word(std::size_t i, const char* what) const {
     return words[i];
 }
 
-void ScriptReporter::message(std::string_view text) {
-    out_ << "message: ";
+void ScriptReporter::printLine(const char* prefix, std::string_view text) {
+    out_ << prefix;
     for (char c : text) {
         if (c == '\n')
             out_ << "\\n";
@@ -46,6 +46,35 @@ void ScriptReporter::message(std::string_view text) {
             out_ << c;
     }
     out_ << '\n';
+}
+
+void ScriptReporter::message(std::string_view text) {
+    printLine("message: ", text);
+}
+
+void ScriptReporter::memo(std::string_view line) {
+    printLine("memo: ", line);
+}
+
+void ScriptReporter::beginProgress(std::string_view what, long long total) {
+    what_ = std::string(what);
+    total_ = total;
+    lastShown_ = -1;
+}
+
+void ScriptReporter::progress(long long done) {
+    if (!showProgress || total_ <= 0) return;
+    const long long percent = done * 100 / total_;
+    if (percent == lastShown_) return;
+    lastShown_ = percent;
+    err_ << '\r' << what_ << ": " << done << " of " << total_ << " (" << percent << "%)"
+         << std::flush;
+}
+
+void ScriptReporter::endProgress() {
+    if (showProgress && lastShown_ >= 0) err_ << '\n' << std::flush;
+    lastShown_ = -1;
+    total_ = 0;
 }
 
 std::vector<std::pair<int, std::vector<std::string>>> splitScript(const std::string& script) {
@@ -108,7 +137,7 @@ std::vector<std::pair<int, std::vector<std::string>>> splitScript(const std::str
 }
 
 ScriptRunner::ScriptRunner(State& state, std::ostream& out, std::ostream& err)
-    : state_(state), out_(out), err_(err), reporter_(out) {
+    : state_(state), out_(out), err_(err), reporter_(out, err) {
     registerTableCommands(*this);
     registerEditCommands(*this);
     registerViewEffects(*this);

@@ -43,15 +43,28 @@ using ScriptCommand = std::function<void(ScriptRunner&, const ScriptArgs&)>;
 using InfoProvider = std::function<void(ScriptRunner&)>;
 using EffectHandler = std::function<void(ScriptRunner&, const Effects&)>;
 
+// Messages and memo lines go to the output; progress goes to the error
+// stream only when that is a terminal (a clean run writes nothing there).
 class ScriptReporter : public Reporter {
   public:
-    explicit ScriptReporter(std::ostream& out) : out_(out) {}
+    ScriptReporter(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
     void message(std::string_view text) override;
+    void memo(std::string_view line) override;
     void status(std::string_view text) override { lastStatus = std::string(text); }
+    void beginProgress(std::string_view what, long long total) override;
+    void progress(long long done) override;
+    void endProgress() override;
     std::string lastStatus;
+    // Set when the error stream is a terminal.
+    bool showProgress = false;
 
   private:
+    void printLine(const char* prefix, std::string_view text);
     std::ostream& out_;
+    std::ostream& err_;
+    std::string what_;
+    long long total_ = 0;
+    long long lastShown_ = -1;
 };
 
 class ScriptRunner {
@@ -75,6 +88,7 @@ class ScriptRunner {
     // The hot keys; other subsystems bind theirs here.
     KeyTable& keys() { return keys_; }
     Reporter& reporter() { return reporter_; }
+    ScriptReporter& scriptReporter() { return reporter_; }
     std::ostream& out() { return out_; }
     // One "name=value" line of info.
     void infoLine(const std::string& name, const std::string& value) {
