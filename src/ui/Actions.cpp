@@ -29,111 +29,119 @@ const std::vector<ActionSpec>& actionTable() {
     constexpr int none = -1;
     // clang-format off
     static const std::vector<ActionSpec> table = {
-        // Tool bar Panel1: designer name, hint, -, place, icon, enabled, -, -, handler.
-        {"SpeedButton1", "Open", "", P::ToolBar, QStyle::SP_DialogOpenButton, true, false, false, &M::N10Click},
-        {"SpeedButton2", "Добавить рисунок", "", P::ToolBar, QStyle::SP_FileDialogNewFolder, false, false, false, nullptr},
-        {"SpeedButton4", "Save", "", P::ToolBar, QStyle::SP_DialogSaveButton, false, false, false, nullptr},
-        {"SpeedButton3", "Print Figure", "", P::ToolBar, QStyle::SP_FileDialogDetailedView, false, false, false, nullptr},
-        {"SpeedButton9", "Подписи к осям", "", P::ToolBar, QStyle::SP_FileDialogInfoView, false, false, false, nullptr},
-        {"SpeedButton11", "Color", "", P::ToolBar, QStyle::SP_DesktopIcon, true, false, false, nullptr},
-        {"SpeedButton14", "Общие сведения", "", P::ToolBar, QStyle::SP_MessageBoxInformation, true, false, false, &M::showGeneralInfo},
-        {"SpeedButton8", "Правила пользования", "", P::ToolBar, QStyle::SP_DialogHelpButton, true, false, false, &M::showRules},
-        {"SpeedButton5", "Zoom", "", P::ToolBar, QStyle::SP_ArrowUp, false, false, false, &M::zoomClick},
-        {"SpeedButton6", "Unzoom", "", P::ToolBar, QStyle::SP_ArrowDown, false, false, false, &M::unzoomClick},
-        {"SpeedButton7", "Выход", "", P::ToolBar, QStyle::SP_DialogCloseButton, true, false, false, &M::N7Click},
-        {"SpeedButton16", "Approximation", "", P::ToolBar, QStyle::SP_FileDialogContentsView, false, false, false, &M::SpeedButton16Click},
-        {"SpeedButton10", "Shift view screen left", "", P::ToolBar, QStyle::SP_ArrowLeft, false, false, false, &M::shiftLeftClick},
-        {"SpeedButton12", "Shift view screen right", "", P::ToolBar, QStyle::SP_ArrowRight, false, false, false, &M::shiftRightClick},
+        // Tool bar Panel1: designer name, hint, place, icon, enabled, -, -, handler.
+        // Menu rows: designer name, caption, menu, -, enabled, checkable, checked,
+        // handler or state command. Shortcuts: edit/MenuShortcuts.cpp.
+        {"SpeedButton1", "Open", P::ToolBar, QStyle::SP_DialogOpenButton, true, false, false, &M::N10Click},
+        {"SpeedButton2", "Добавить рисунок", P::ToolBar, QStyle::SP_FileDialogNewFolder, false, false, false, nullptr},
+        {"SpeedButton4", "Save", P::ToolBar, QStyle::SP_DialogSaveButton, false, false, false, nullptr},
+        {"SpeedButton3", "Print Figure", P::ToolBar, QStyle::SP_FileDialogDetailedView, false, false, false, nullptr},
+        {"SpeedButton9", "Подписи к осям", P::ToolBar, QStyle::SP_FileDialogInfoView, false, false, false, nullptr},
+        {"SpeedButton11", "Color", P::ToolBar, QStyle::SP_DesktopIcon, true, false, false, nullptr},
+        {"SpeedButton14", "Общие сведения", P::ToolBar, QStyle::SP_MessageBoxInformation, true, false, false, &M::showGeneralInfo},
+        {"SpeedButton8", "Правила пользования", P::ToolBar, QStyle::SP_DialogHelpButton, true, false, false, &M::showRules},
+        {"SpeedButton5", "Zoom", P::ToolBar, QStyle::SP_ArrowUp, false, false, false, &M::zoomClick},
+        {"SpeedButton6", "Unzoom", P::ToolBar, QStyle::SP_ArrowDown, false, false, false, &M::unzoomClick},
+        {"SpeedButton7", "Выход", P::ToolBar, QStyle::SP_DialogCloseButton, true, false, false, &M::N7Click},
+        {"SpeedButton16", "Approximation", P::ToolBar, QStyle::SP_FileDialogContentsView, false, false, false, &M::SpeedButton16Click},
+        {"SpeedButton10", "Shift view screen left", P::ToolBar, QStyle::SP_ArrowLeft, false, false, false, &M::shiftLeftClick},
+        {"SpeedButton12", "Shift view screen right", P::ToolBar, QStyle::SP_ArrowRight, false, false, false, &M::shiftRightClick},
 
         // File menu (FileHandlers.cpp, ExitHandlers.cpp).
-        {"N10", "&Open", "Ctrl+N", P::File, none, true, false, false, &M::N10Click},
-        {"reLoad1", "reLoad", "", P::File, none, true, false, false, &M::reLoad1Click},
-        {"AddData1", "Add Data", "", P::File, none, true, false, false, &M::AddData1Click},
-        {"savedate1", "&Save Data As", "F2", P::File, none, true, false, false, &M::savedate1Click},
-        {"SaveVisibleDataAs1", "Save &Visible Data As", "Shift+F2", P::File, none, true, false, false, &M::SaveVisibleDataAs1Click},
-        {"save1", "Save current channel ", "", P::File, none, true, false, false, &M::save1Click},
-        {"SplitIntoFiles", "Save in separate files", "", P::File, none, true, false, false, &M::SplitIntoFilesClick},
-        {"evenchanneliserror1", "even channel is error", "", P::File, none, true, true, false, &M::evenchanneliserror1Click},
-        {"SaveDataAsSetings1", "Save Data As Setings", "", P::File, none, true, false, false, &M::SaveDataAsSetings1Click},
-        {"openperiodogram1", "Open periodogram", "", P::File, none, true, false, false, &M::openperiodogram1Click},
-        {"GenerateRandom1", "Generate Random", "", P::File, none, true, false, false, &M::GenerateRandom1Click},
-        {"N7", "E&xit", "F10", P::File, none, true, false, false, &M::N7Click},
+        {"N10", "&Open", P::File, none, true, false, false, &M::N10Click},
+        {"reLoad1", "reLoad", P::File, none, true, false, false, &M::reLoad1Click},
+        {"AddData1", "Add Data", P::File, none, true, false, false, &M::AddData1Click},
+        {"savedate1", "&Save Data As", P::File, none, true, false, false, &M::savedate1Click},
+        {"SaveVisibleDataAs1", "Save &Visible Data As", P::File, none, true, false, false, &M::SaveVisibleDataAs1Click},
+        {"save1", "Save current channel ", P::File, none, true, false, false, &M::save1Click},
+        {"SplitIntoFiles", "Save in separate files", P::File, none, true, false, false, &M::SplitIntoFilesClick},
+        {"evenchanneliserror1", "even channel is error", P::File, none, true, true, false, &M::evenchanneliserror1Click},
+        {"SaveDataAsSetings1", "Save Data As Setings", P::File, none, true, false, false, &M::SaveDataAsSetings1Click},
+        {"openperiodogram1", "Open periodogram", P::File, none, true, false, false, &M::openperiodogram1Click},
+        {"GenerateRandom1", "Generate Random", P::File, none, true, false, false, &M::GenerateRandom1Click},
+        {"N7", "E&xit", P::File, none, true, false, false, &M::N7Click},
 
         // Approximation menu (ApproximationHandlers.cpp).
-        {"N1", "Polynomial", "", P::Approximation, none, false, false, false, &M::N1Click},
-        {"coefficientsofapolynomial1", "coefficients of a polynomial", "", P::Approximation, none, true, false, false, &M::coefficientsofapolynomial1Click},
-        {"saveapproxymation1", "save approximation", "", P::Approximation, none, true, false, false, &M::saveapproxymation1Click},
-        {"saveorijianl1", "save original data+approximation", "", P::Approximation, none, true, false, false, &M::saveorijianl1Click},
-        {"otbelivanie1", "&De-trending", "", P::Approximation, none, true, false, false, &M::otbelivanie1Click},
-        {"Detrending1", "De-trending (only polynomial trend)", "", P::Approximation, none, true, false, false, &M::Detrending1Click},
-        {"Addcolorsaschanelsuseaproxymations1", "Add colors as chanels use aproxymations", "", P::Approximation, none, true, false, false, &M::Addcolorsaschanelsuseaproxymations1Click},
-        {"saveapproximation05151", "Phase -0.5..1.5", "", P::Approximation, none, true, true, false, &M::saveapproximation05151Click},
+        {"N1", "Polynomial", P::Approximation, none, false, false, false, &M::N1Click},
+        {"coefficientsofapolynomial1", "coefficients of a polynomial", P::Approximation, none, true, false, false, &M::coefficientsofapolynomial1Click},
+        {"saveapproxymation1", "save approximation", P::Approximation, none, true, false, false, &M::saveapproxymation1Click},
+        {"saveorijianl1", "save original data+approximation", P::Approximation, none, true, false, false, &M::saveorijianl1Click},
+        {"otbelivanie1", "&De-trending", P::Approximation, none, true, false, false, &M::otbelivanie1Click},
+        {"Detrending1", "De-trending (only polynomial trend)", P::Approximation, none, true, false, false, &M::Detrending1Click},
+        {"Addcolorsaschanelsuseaproxymations1", "Add colors as chanels use aproxymations", P::Approximation, none, true, false, false, &M::Addcolorsaschanelsuseaproxymations1Click},
+        {"saveapproximation05151", "Phase -0.5..1.5", P::Approximation, none, true, true, false, &M::saveapproximation05151Click},
 
         // Extrema menu.
 
         // Form menu (FormHandlers.cpp).
-        {"N25", "Tools", "Ctrl+I", P::Form, none, true, true, true, &M::N25Click},
-        {"N26", "Front Panel", "Ctrl+U", P::Form, none, true, true, true, &M::N26Click},
-        {"N27", "Down Panel", "Ctrl+D", P::Form, none, true, true, true, &M::N27Click},
-        {"N31", "Clean", "", P::Form, none, true, false, false, &M::N31Click},
-        {"N30", "Report on file", "Ctrl+O", P::Form, none, false, false, false, &M::N30Click},
-        {"N28", "Initial", "Ctrl+R", P::Form, none, false, false, false, &M::N28Click},
+        {"N25", "Tools", P::Form, none, true, true, true, &M::N25Click},
+        {"N26", "Front Panel", P::Form, none, true, true, true, &M::N26Click},
+        {"N27", "Down Panel", P::Form, none, true, true, true, &M::N27Click},
+        {"N31", "Clean", P::Form, none, true, false, false, &M::N31Click},
+        {"N30", "Report on file", P::Form, none, false, false, false, &M::N30Click},
+        {"N28", "Initial", P::Form, none, false, false, false, &M::N28Click},
 
         // Options menu.
 
         // View menu (ViewHandlers.cpp; the transforms run on the state).
-        {"leftedgeoncursor1", "left  edge on cursor  ([)", "", P::View, none, true, false, false, &M::leftedgeoncursor1Click},
-        {"rightedgeoncursor1", "right edge on cursor (])", "", P::View, none, true, false, false, &M::rightedgeoncursor1Click},
-        {"CenteronCursor1", "Center on Cursor      (E)", "", P::View, none, true, false, false, &M::CenteronCursor1Click},
-        {"Phase02", "Phase 0..2", "", P::View, none, true, true, false, &M::Phase02Click},
-        {"mag1", "Non-Reverse Y &Axis", "", P::View, none, true, true, false, &M::mag1Click},
-        {"InverseYaxisforcurrentchannel1", "Inverse Y-axis for current channel", "", P::View, none, true, false, false, &M::InverseYaxisforcurrentchannel1Click},
-        {"originaldata1", "Original &Data", "", P::View, none, true, false, false, &M::originaldata1Click},
-        {"differencies1", "D&ifferencies", "", P::View, none, true, false, false, &M::differencies1Click},
-        {"singlechanel1", "Single chanel", "", P::View, none, true, false, false, &M::singlechanel1Click},
-        {"removZero1", "Zero is bad point", "", P::View, none, true, false, false, nullptr, zeroIsBadPoint},
-        {"N1fromcurrentpointtothestart2", "+1 from current point to the start", "", P::View, none, true, false, false, nullptr,
+        {"leftedgeoncursor1", "left  edge on cursor  ([)", P::View, none, true, false, false, &M::leftedgeoncursor1Click},
+        {"rightedgeoncursor1", "right edge on cursor (])", P::View, none, true, false, false, &M::rightedgeoncursor1Click},
+        {"CenteronCursor1", "Center on Cursor      (E)", P::View, none, true, false, false, &M::CenteronCursor1Click},
+        {"Phase02", "Phase 0..2", P::View, none, true, true, false, &M::Phase02Click},
+        {"mag1", "Non-Reverse Y &Axis", P::View, none, true, true, false, &M::mag1Click},
+        {"InverseYaxisforcurrentchannel1", "Inverse Y-axis for current channel", P::View, none, true, false, false, &M::InverseYaxisforcurrentchannel1Click},
+        {"originaldata1", "Original &Data", P::View, none, true, false, false, &M::originaldata1Click},
+        {"differencies1", "D&ifferencies", P::View, none, true, false, false, &M::differencies1Click},
+        {"singlechanel1", "Single chanel", P::View, none, true, false, false, &M::singlechanel1Click},
+        {"removZero1", "Zero is bad point", P::View, none, true, false, false, nullptr, zeroIsBadPoint},
+        {"N1fromcurrentpointtothestart2", "+1 from current point to the start", P::View, none, true, false, false, nullptr,
          [](State& s) { return addOneFromCursor(s, +1, true); }},
-        {"N1fromcurrentpointtotheend1", "+1 from current point to the end", "", P::View, none, true, false, false, nullptr,
+        {"N1fromcurrentpointtotheend1", "+1 from current point to the end", P::View, none, true, false, false, nullptr,
          [](State& s) { return addOneFromCursor(s, +1, false); }},
-        {"N1fromcurrentpointtothestart1", "-1 from current point to the start", "", P::View, none, true, false, false, nullptr,
+        {"N1fromcurrentpointtothestart1", "-1 from current point to the start", P::View, none, true, false, false, nullptr,
          [](State& s) { return addOneFromCursor(s, -1, true); }},
-        {"N1fromcurrentpointtotheend2", "-1 from current point to the end", "", P::View, none, true, false, false, nullptr,
+        {"N1fromcurrentpointtotheend2", "-1 from current point to the end", P::View, none, true, false, false, nullptr,
          [](State& s) { return addOneFromCursor(s, -1, false); }},
-        {"magintensity1", "mag -> intensity", "", P::View, none, true, false, false, nullptr, magToIntensity},
-        {"intensitymag1", "intensity -> mag", "", P::View, none, true, false, false, nullptr, intensityToMag},
-        {"lgcurrentchannel1", "lg (current channel)", "", P::View, none, true, false, false, nullptr, [](State& s) { return lgChannels(s, false); }},
-        {"lgallchannels1", "lg (all channels)", "", P::View, none, true, false, false, nullptr, [](State& s) { return lgChannels(s, true); }},
-        {"N10currentchannel1", "10^(current channel)", "", P::View, none, true, false, false, nullptr, [](State& s) { return pow10Channels(s, false); }},
-        {"N10allchannels1", "10^(all channels)", "", P::View, none, true, false, false, nullptr, [](State& s) { return pow10Channels(s, true); }},
-        {"day2cyclex1x1", "day2cycle (x=1/x)", "", P::View, none, true, false, false, nullptr, dayToCycle},
-        {"xx1", "x=-x", "", P::View, none, true, false, false, nullptr, negateTime},
-        {"lgt1", "lg t", "", P::View, none, true, false, false, nullptr, lgTime},
-        {"swapxt1", "swap x, t", "", P::View, none, true, false, false, nullptr, swapTimeAndFirst},
-        {"MarkAl1", "Mark All", "Ctrl+A", P::View, none, true, false, false, nullptr, markAll},
-        {"MarkAl2", "UnMark All", "Ctrl+Alt+A", P::View, none, true, false, false, nullptr, unmarkAll},
-        {"invertMark1", "invert Mark All", "", P::View, none, true, false, false, nullptr, invertMarks},
-        {"linesforUnMarkchanel1", "lines for UnMark chanel ", "", P::View, none, true, true, false, nullptr, toggleLinesForUnmarked},
-        {"yyconst1", "y=y+ const", "", P::View, none, true, false, false, &M::yyconst1Click},
-        {"Splitchannelbysignal1", "Split channel by signal", "", P::View, none, true, false, false, &M::Splitchannelbysignal1Click},
-        {"errorbarsetings1", "error bar setings", "", P::View, none, true, false, false, &M::errorbarsetings1Click},
+        {"magintensity1", "mag -> intensity", P::View, none, true, false, false, nullptr, magToIntensity},
+        {"intensitymag1", "intensity -> mag", P::View, none, true, false, false, nullptr, intensityToMag},
+        {"lgcurrentchannel1", "lg (current channel)", P::View, none, true, false, false, nullptr, [](State& s) { return lgChannels(s, false); }},
+        {"lgallchannels1", "lg (all channels)", P::View, none, true, false, false, nullptr, [](State& s) { return lgChannels(s, true); }},
+        {"N10currentchannel1", "10^(current channel)", P::View, none, true, false, false, nullptr, [](State& s) { return pow10Channels(s, false); }},
+        {"N10allchannels1", "10^(all channels)", P::View, none, true, false, false, nullptr, [](State& s) { return pow10Channels(s, true); }},
+        {"day2cyclex1x1", "day2cycle (x=1/x)", P::View, none, true, false, false, nullptr, dayToCycle},
+        {"xx1", "x=-x", P::View, none, true, false, false, nullptr, negateTime},
+        {"lgt1", "lg t", P::View, none, true, false, false, nullptr, lgTime},
+        {"swapxt1", "swap x, t", P::View, none, true, false, false, nullptr, swapTimeAndFirst},
+        {"MarkAl1", "Mark All", P::View, none, true, false, false, nullptr, markAll},
+        {"MarkAl2", "UnMark All", P::View, none, true, false, false, nullptr, unmarkAll},
+        {"invertMark1", "invert Mark All", P::View, none, true, false, false, nullptr, invertMarks},
+        {"linesforUnMarkchanel1", "lines for UnMark chanel ", P::View, none, true, true, false, nullptr, toggleLinesForUnmarked},
+        {"yyconst1", "y=y+ const", P::View, none, true, false, false, &M::yyconst1Click},
+        {"Splitchannelbysignal1", "Split channel by signal", P::View, none, true, false, false, &M::Splitchannelbysignal1Click},
+        {"errorbarsetings1", "error bar setings", P::View, none, true, false, false, &M::errorbarsetings1Click},
 
         // Reduction menu (the row filters run on the state).
-        {"removelineswithzero1", "&Remove lines with zero", "", P::Reduction, none, true, false, false, nullptr, removeLinesWithZero},
-        {"InverseSign1", "&Inverse Sign", "", P::Reduction, none, true, false, false, nullptr, inverseSign},
-        {"leaveonlycompletesets1", "leave only complete sets", "", P::Reduction, none, true, false, false, nullptr, leaveOnlyCompleteSets},
-        {"NSVSt5000051", "NSVS t+50000.5", "", P::Reduction, none, true, false, false, nullptr, nsvsTime},
+        {"removelineswithzero1", "&Remove lines with zero", P::Reduction, none, true, false, false, nullptr, removeLinesWithZero},
+        {"InverseSign1", "&Inverse Sign", P::Reduction, none, true, false, false, nullptr, inverseSign},
+        {"leaveonlycompletesets1", "leave only complete sets", P::Reduction, none, true, false, false, nullptr, leaveOnlyCompleteSets},
+        {"NSVSt5000051", "NSVS t+50000.5", P::Reduction, none, true, false, false, nullptr, nsvsTime},
 
         // Period menu.
 
         // Color menu.
 
         // Help menu (HelpHandlers.cpp).
-        {"Generalinformation1", "Общие сведения", "", P::Help, none, true, false, false, &M::showGeneralInfo},
-        {"Rules1", "Правила пользования", "", P::Help, none, true, false, false, &M::showRules},
+        {"Generalinformation1", "Общие сведения", P::Help, none, true, false, false, &M::showGeneralInfo},
+        {"Rules1", "Правила пользования", P::Help, none, true, false, false, &M::showRules},
     };
     // clang-format on
     return table;
+}
+
+const ActionSpec* findAction(const std::string& designerName) {
+    for (const ActionSpec& a : actionTable())
+        if (designerName == a.name) return &a;
+    return nullptr;
 }
 
 const std::vector<KeySpec>& keyTable() {

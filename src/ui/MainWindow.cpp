@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "edit/MenuShortcuts.h"
 #include "edit/Mouse.h"
 #include "io/DataReader.h"
 #include "io/DataWriter.h"
@@ -182,7 +183,8 @@ void MainWindow::buildActions() {
     for (const ActionSpec& a : actionTable()) {
         auto* act = new QAction(QString::fromUtf8(a.caption), this);
         act->setObjectName(a.name);
-        if (*a.shortcut) act->setShortcut(QKeySequence(QString::fromLatin1(a.shortcut)));
+        if (const std::string keys = shortcutOf(a.name); !keys.empty())
+            act->setShortcut(QKeySequence(QString::fromStdString(keys)));
         act->setCheckable(a.checkable);
         act->setChecked(a.checked);
         act->setEnabled(a.enabled);
@@ -327,12 +329,21 @@ void MainWindow::redraw() {
     image1_->setPicture(canvas_.picture);
 }
 
-void MainWindow::pressKey(const KeyPress& k) {
+bool MainWindow::pressKey(const KeyPress& k) {
+    bool taken = false;
     runGuarded([&] {
         KeyContext ctx{s_, reporter_, [this] { exitWithQuestion(); },
                        [this] { return form38_->choose(); }, ""};
-        applyEffects(keys_.press(ctx, k));
+        auto runMenuItem = [this](const std::string& name) {
+            auto it = actions_.find(name);
+            if (it == actions_.end() || !it->second->isEnabled()) return false;
+            it->second->trigger();
+            return true;
+        };
+        taken = !menuItemOfKey(k).empty() || keys_.has(k.key, k.mods);
+        applyEffects(dispatchKey(keys_, ctx, k, runMenuItem));
     });
+    return taken;
 }
 
 void MainWindow::applyEffects(const Effects& e) {
@@ -373,6 +384,15 @@ void MainWindow::syncFromState() {
     actions_["Phase02"]->setChecked(s_.view.phase02);
     actions_["evenchanneliserror1"]->setChecked(s_.menu.evenchanneliserror1);
     actions_["saveapproximation05151"]->setChecked(s_.fit.saveapproximation05151);
+    actions_["N25"]->setChecked(s_.menu.N25);
+    actions_["N26"]->setChecked(s_.menu.N26);
+    actions_["N27"]->setChecked(s_.menu.N27);
+    for (QToolButton* b : toolButtons_) {
+        const ActionSpec* spec = findAction(b->objectName().toStdString());
+        b->setVisible(s_.menu.N25 && spec && spec->built());
+    }
+    panel1_->setVisible(s_.menu.N26);
+    panel2_->setVisible(s_.menu.N27);
     {
         const QSignalBlocker block(spin_);
         spin_->setMaximum(std::max(s_.view.spinMax, 1));

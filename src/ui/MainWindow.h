@@ -128,9 +128,9 @@ class MainWindow : public QMainWindow {
     void showGeneralInfo();
     void showRules();
 
-    // A hot key of the editing key table, then the recomputation and redraw
-    // it asks for.
-    void pressKey(const KeyPress& k);
+    // A key: its menu item, or the command of the editing key table and the
+    // recomputation and redraw it asks for. True when either knew the key.
+    bool pressKey(const KeyPress& k);
     void applyEffects(const Effects& e);
     LinearTransformDialog* linearDialog() { return linearDialog_; }
     SplitDialog* splitDialog() { return splitDialog_; }

@@ -500,5 +500,41 @@ TEST_F(MainWindowFixture, MenuShortcutsWinOverTheHotKeysOfTheSameLetter) {
     EXPECT_TRUE(w.findChild<QToolButton*>("SpeedButton5")->isVisible());
 }
 
+// Ctrl+M and Ctrl+Alt+M are the shortcuts of the axis items: they flip the
+// value axes and never convert the values; keys without a command still
+// write their code into the caption; the numpad zoom touches only the window.
+TEST_F(MainWindowFixture, AxisShortcutsFlipAndUnnamedKeysUpdateTheCaption) {
+    initialiseViewState(*s);
+    MainWindow w(*s);
+    w.show();
+    QApplication::processEvents();
+    w.chooseOpenFiles = [this] { return std::vector<std::string>{file}; };
+    w.N10Click();
+    EXPECT_EQ(w.findChild<QAction*>("mag1")->shortcut().toString(), "Ctrl+M");
+    QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(s->menu.mag1);
+    EXPECT_EQ(s->table.obs(1, 1), 12);  // no conversion to intensities
+    s->table.curChan = 2;
+    QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(s->table.chanInvertY[2], 1);
+    EXPECT_EQ(s->table.obs(1, 2), 11);
+
+    // clang-format off
+    struct Case { Qt::Key key; const char* code; } cases[] = {
+        {Qt::Key_Return, " 13"}, {Qt::Key_Tab, " 9"}, {Qt::Key_F5, " 116"}, {Qt::Key_F9, " 120"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        s->caption.clear();
+        QTest::keyClick(&w, c.key);
+        EXPECT_TRUE(w.windowTitle().endsWith(c.code)) << w.windowTitle().toStdString();
+    }
+
+    s->view.shiftDir = false;
+    QTest::keyClick(&w, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_FALSE(s->view.shiftDir);
+    EXPECT_NEAR(double(s->view.xSpan), 0.1, 1e-9);
+}
+
 }  // namespace
 }  // namespace zyt
