@@ -233,7 +233,7 @@ void drawPoints(const State& s, Raster& ras, int width, int height) {
         };
         int count = 0;
         for (int r = vf; r <= vl; ++r) {
-            if (!here[r]) continue;
+            if (!here[r] || !std::isfinite(val[r])) continue;
             const int x = xs[std::size_t(r - vf)];
             const int y = yOf(val[r]);
             QRgb col = base;

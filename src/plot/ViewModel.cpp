@@ -113,7 +113,7 @@ void computeRanges(State& s, Reporter* rep) {
         const Extended* val = t.cells.column(ch);
         const uint8_t* here = t.cells.flagColumn(ch);
         for (int r = first; r <= last; ++r) {
-            if (!here[r]) continue;
+            if (!here[r] || !std::isfinite(val[r])) continue;  // an overflow is no range
             Extended e = 0;
             if (withErrors) {
                 if (r <= t.errRows.rows && ch <= t.errRows.cols && !t.errRows.empty()) {
