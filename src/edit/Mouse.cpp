@@ -147,8 +147,9 @@ Effects mouseMove(State& s, int x, int y, MouseButtons b) {
         return kNothing;
     }
     const int c = panelOfRow(s, y);
-    s.view.label1 = fmtFixedPrec(timeAtX(s.view, x), 11, 5);
-    s.view.label2 = fmtFixedPrec(valueAtY(s, c, y), 15, 7);
+    const char sep = s.table.decimalSep;
+    s.view.label1 = fmtFixedPrec(timeAtX(s.view, x), 11, 5, sep);
+    s.view.label2 = fmtFixedPrec(valueAtY(s, c, y), 15, 7, sep);
     return kNothing;
 }
 
@@ -160,8 +161,9 @@ Effects mouseRelease(State& s, int x, int y, MouseButtons b) {
 
 void showSelection(State& s) {
     const MouseState& m = s.mouse;
-    s.view.label8 = "x1=" + fmtGeneral(m.selX1) + " x2=" + fmtGeneral(m.selX2) +
-                    " y1=" + fmtGeneral(m.selY1) + " y2=" + fmtGeneral(m.selY2);
+    const char sep = s.table.decimalSep;
+    s.view.label8 = "x1=" + fmtGeneral(m.selX1, 15, sep) + " x2=" + fmtGeneral(m.selX2, 15, sep) +
+                    " y1=" + fmtGeneral(m.selY1, 15, sep) + " y2=" + fmtGeneral(m.selY2, 15, sep);
 }
 
 Effects moveSelectionEdge(State& s, const std::string& arrow, bool shift) {

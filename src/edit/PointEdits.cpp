@@ -224,10 +224,13 @@ Effects parabolicExtremum(State& s, Reporter& rep, const std::string& folder) {
     const Extended cc = (x2 * y1 - x1 * y2) / (x2 - x1) + a * x1 * x2;
     const Extended ye = (4 * a * cc - b * b) / (4 * a);
 
-    std::string text = "parabolic extremum x_e=" + fmtGeneral(xe) + "\n y_e=" + fmtGeneral(ye);
+    const char sep = s.table.decimalSep;
+    std::string text =
+        "parabolic extremum x_e=" + fmtGeneral(xe, 15, sep) + "\n y_e=" + fmtGeneral(ye, 15, sep);
     std::string line = fmtE23(xe) + " " + fmtE23(ye);
     if (xe > 0) {
-        text += "\n1/x_e=" + fmtGeneral(1 / xe) + "\nlg x_e=" + fmtGeneral(std::log10(xe));
+        text += "\n1/x_e=" + fmtGeneral(1 / xe, 15, sep) +
+                "\nlg x_e=" + fmtGeneral(std::log10(xe), 15, sep);
         line += " " + fmtE23(1 / xe) + " " + fmtE23(std::log10(xe));
     }
     appendToFile(folder + "ext.dat", line + "\r\n");

@@ -348,7 +348,7 @@ Extended statusCycle(const State& s, Extended x) {
 
 }  // namespace
 
-std::string statusLine(const State& s) {
+std::string statusLine(const State& s, bool cursorMove) {
     const Table& t = s.table;
     const int r = t.curRow;
     if (r < 1 || r > t.nRows || t.curChan < 1 || t.curChan > kMaxChannels) return "";
@@ -371,7 +371,8 @@ std::string statusLine(const State& s) {
         const Extended E = statusCycle(s, val);
         Extended ph = E - std::trunc(E);
         if (ph < 0) ph += 1;
-        text += " phase:=" + fmtFixedPrec(ph, 6, 4, sep);
+        // A cursor move words it as the drawing's status line never does.
+        text += (cursorMove ? " fase:=" : " phase:=") + fmtFixedPrec(ph, 6, 4, sep);
     }
     return text;
 }
@@ -417,7 +418,7 @@ void redrawCursor(State& s, PlotCanvas& canvas) {
     QImage img = canvas.cursorless.copy();
     drawCursorMarker(s, img);
     canvas.picture = img;
-    s.view.label8 = statusLine(s);
+    s.view.label8 = statusLine(s, true);
 }
 
 }  // namespace zyt

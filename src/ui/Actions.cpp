@@ -57,6 +57,8 @@ const std::vector<ActionSpec>& actionTable() {
         {"SplitIntoFiles", "Save in separate files", P::File, none, true, false, false, &M::SplitIntoFilesClick},
         {"evenchanneliserror1", "even channel is error", P::File, none, true, true, false, &M::evenchanneliserror1Click},
         {"SaveDataAsSetings1", "Save Data As Setings", P::File, none, true, false, false, &M::SaveDataAsSetings1Click},
+        {"saveinifile1", "Save ini File", P::File, none, true, false, false, &M::saveinifile1Click},
+        {"openinifile1", "Open ini File", P::File, none, true, false, false, &M::openinifile1Click},
         {"openperiodogram1", "Open periodogram", P::File, none, true, false, false, &M::openperiodogram1Click},
         {"GenerateRandom1", "Generate Random", P::File, none, true, false, false, &M::GenerateRandom1Click},
         {"N7", "E&xit", P::File, none, true, false, false, &M::N7Click},
@@ -129,6 +131,7 @@ const std::vector<ActionSpec>& actionTable() {
         // Period menu.
 
         // Color menu.
+        {"Addnewcolor1", "Add new channel", P::Color, none, true, false, false, &M::Addnewcolor1Click},
 
         // Help menu (HelpHandlers.cpp).
         {"Generalinformation1", "Общие сведения", P::Help, none, true, false, false, &M::showGeneralInfo},

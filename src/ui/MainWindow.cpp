@@ -48,11 +48,17 @@ MainWindow::MainWindow(State& s, std::string commandLineFile, QWidget* parent)
 
     chooseOpenFiles = [this] {
         const QStringList names = QFileDialog::getOpenFileNames(
-            this, "Open", QString(),
+            this, "Open", dialogFolder(),
             "Dat File (*.dat);;Txt File(*.txt);;line file (*.lin);;all files (*)");
         std::vector<std::string> out;
         for (const QString& n : names) out.push_back(n.toStdString());
         return out;
+    };
+    chooseOpenFile = [this](const QString& title,
+                            const QString& filter) -> std::optional<std::string> {
+        const QString n = QFileDialog::getOpenFileName(this, title, dialogFolder(), filter);
+        if (n.isEmpty()) return std::nullopt;
+        return n.toStdString();
     };
     chooseSaveFile = [this](const QString& title,
                             const QString& filter) -> std::optional<std::string> {
@@ -78,6 +84,10 @@ MainWindow::~MainWindow() {
 
 // The dialogs, once, in the order of their numbers; they live for the
 // whole run.
+QString MainWindow::dialogFolder() const {
+    return QString::fromStdString(folderOf(s_.openDialogFileName));
+}
+
 void MainWindow::createDialogs() {
     form5_ = new ReportDialog(this);
     form7_ = new InfoWindow("TForm7", QStringLiteral("Общие сведения"), this);
@@ -375,6 +385,7 @@ void MainWindow::plotResized(int w, int h) {
 
 void MainWindow::syncFromState() {
     setWindowTitle(QString::fromStdString(s_.caption));
+    QApplication::setApplicationName(QString::fromStdString(s_.appTitle));
     for (const auto& [name, on] : s_.view.enabled) {
         auto it = actions_.find(name);
         if (it != actions_.end()) it->second->setEnabled(on);

@@ -55,10 +55,16 @@ class MainWindow : public QMainWindow {
     const PlotCanvas& canvas() const { return canvas_; }
     WindowReporter& reporter() { return reporter_; }
 
+    // The folder the Open dialogs start in: that of the last chosen file (or
+    // of the command-line file).
+    QString dialogFolder() const;
     // File choosers; tests replace them. Empty/nullopt = Cancel.
     std::function<std::vector<std::string>()> chooseOpenFiles;
     std::function<std::optional<std::string>(const QString& title, const QString& filter)>
         chooseSaveFile;
+    // One file to read (nullopt = Cancel).
+    std::function<std::optional<std::string>(const QString& title, const QString& filter)>
+        chooseOpenFile;
 
     // ---- Handlers of the action and key tables, by menu ----
     // File menu (FileHandlers.cpp).
@@ -73,6 +79,8 @@ class MainWindow : public QMainWindow {
     void SaveDataAsSetings1Click();
     void openperiodogram1Click();
     void GenerateRandom1Click();
+    void saveinifile1Click();
+    void openinifile1Click();
     // Exit (ExitHandlers.cpp).
     void N7Click();           // Exit (the question about the picture)
     void exitWithQuestion();  // Esc
@@ -123,6 +131,7 @@ class MainWindow : public QMainWindow {
     // Period menu.
 
     // Color menu.
+    void Addnewcolor1Click();  // Add new channel (FileHandlers.cpp: a reader)
 
     // Help menu (HelpHandlers.cpp).
     void showGeneralInfo();

@@ -166,6 +166,9 @@ TEST(Mouse, PointerTextsAndNothingBeforeAFile) {
     mouseMove(*s, px(*s, 12), py(*s, 2, 5), {});
     EXPECT_EQ(s->view.label1, "12.00000");
     EXPECT_EQ(s->view.label2.substr(0, 1), "5");
+    s->table.decimalSep = ',';  // the system's decimal character
+    mouseMove(*s, px(*s, 12), py(*s, 2, 5), {});
+    EXPECT_EQ(s->view.label1, "12,00000");
 
     auto none = plotted();
     none->table.fileList.reset();
