@@ -101,6 +101,19 @@ TEST(Script, ZytCliEndToEnd) {
     EXPECT_NE(out.find("\ndataFileName=" + d.file("out.dat") + "\n"), std::string::npos);
 }
 
+// A clean run that draws (the window library starts) writes nothing on the
+// error stream, also where the environment names no runtime folder.
+TEST(Script, CleanRunKeepsTheErrorStreamEmpty) {
+    TempDir d;
+    const std::string a = d.write("v.dat", "1 10\n2 11\n3 12\n");
+    const std::string err = d.file("stderr.txt");
+    const std::string cmd = "env -u XDG_RUNTIME_DIR TMPDIR=" + d.path().string() + " " +
+                            std::string(ZYT_CLI) + " -c 'open " + a + "; picture " +
+                            d.file("p.png") + "; info' > /dev/null 2> " + err;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(err);
+    EXPECT_EQ(readFile(err), "");
+}
+
 }  // namespace
 }  // namespace zyt
 
