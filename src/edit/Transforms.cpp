@@ -27,20 +27,6 @@ bool cursorChannelValid(const Table& t) {
     return t.curChan >= 1 && t.curChan <= kMaxChannels;
 }
 
-// Rows `keep` (ascending) become rows 1..n, whole (all columns with flags).
-void keepRows(Table& t, const std::vector<int>& keep) {
-    const int n = int(keep.size());
-    for (int c = kSpareCol; c <= kMaxChannels; ++c) {
-        Extended* v = t.cells.column(c);
-        uint8_t* p = t.cells.flagColumn(c);
-        for (int i = 0; i < n; ++i) {
-            v[i + 1] = v[keep[std::size_t(i)]];
-            p[i + 1] = p[keep[std::size_t(i)]];
-        }
-    }
-    t.nRows = n;
-}
-
 std::vector<int> completeRows(const Table& t) {
     std::vector<int> keep;
     for (int r = 1; r <= t.nRows; ++r)

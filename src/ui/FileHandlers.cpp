@@ -127,7 +127,8 @@ void MainWindow::openinifile1Click() {
 void MainWindow::Addnewcolor1Click() {
     runGuarded([&] {
         if (!s_.table.fileList) return;
-        auto name = chooseOpenFile("Add new channel", "dat (*.dat);;line file (*.lin);;all files (*)");
+        auto name =
+            chooseOpenFile("Add new channel", "dat (*.dat);;line file (*.lin);;all files (*)");
         if (!name || name->empty()) return;
         if (addChannelCommand(s_, reporter_, *name)) afterLoadRedraw();
     });

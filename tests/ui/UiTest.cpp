@@ -188,7 +188,9 @@ TEST_F(MainWindowFixture, AddChannelAndTheWeightsFileFromTheMenus) {
     w.findChild<QAction*>("saveinifile1")->trigger();
     ASSERT_TRUE(std::filesystem::exists(weights + ".ini"));
     s->red.compChan = 7;
-    w.chooseOpenFile = [&](const QString&, const QString&) { return std::optional{weights + ".ini"}; };
+    w.chooseOpenFile = [&](const QString&, const QString&) {
+        return std::optional{weights + ".ini"};
+    };
     w.findChild<QAction*>("openinifile1")->trigger();
     EXPECT_EQ(s->red.compChan, 3);
 }
