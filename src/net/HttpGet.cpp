@@ -1,0 +1,109 @@
+#include "net/HttpGet.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+#include <optional>
+
+namespace zyt {
+namespace {
+
+void ensureApplication() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "zyt";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    (void)app;
+}
+
+QNetworkRequest makeRequest(const QUrl& url, const HttpOptions& o) {
+    QNetworkRequest req(url);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                     o.maxRedirects > 0 ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                        : QNetworkRequest::ManualRedirectPolicy);
+    req.setMaximumRedirectsAllowed(o.maxRedirects);
+    req.setTransferTimeout(o.readTimeoutMs);
+    req.setHeader(QNetworkRequest::UserAgentHeader, QString::fromStdString(o.userAgent));
+    req.setRawHeader("Accept", QByteArray::fromStdString(o.accept));
+    return req;
+}
+
+}  // namespace
+
+HttpAnswer httpGet(const std::string& url, const HttpOptions& o, Reporter* rep,
+                   std::string_view what) {
+    ensureApplication();
+    HttpAnswer answer;
+    const QUrl qurl(QString::fromStdString(url), QUrl::StrictMode);
+    if (!qurl.isValid() || qurl.scheme().isEmpty() || qurl.host().isEmpty()) {
+        answer.error = "not a valid address: " + url;
+        return answer;
+    }
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = manager.get(makeRequest(qurl, o));
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    bool cutByUs = false, stoppedByUs = false;
+
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        const std::size_t room = o.maxBytes - answer.body.size();
+        const QByteArray chunk = reply->read(qint64(room) + 1);
+        answer.body.append(chunk.constData(),
+                           std::min<std::size_t>(std::size_t(chunk.size()), room));
+        if (std::size_t(chunk.size()) > room) {
+            answer.truncated = cutByUs = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+
+    std::optional<ProgressScope> scope;
+    if (rep) scope.emplace(*rep, what, o.totalTimeoutMs);
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        const qint64 waited = clock.elapsed();
+        if (scope && scope->step(waited)) {
+            answer.cancelled = stoppedByUs = true;
+            reply->abort();
+        } else if (waited >= o.totalTimeoutMs) {
+            answer.timedOut = stoppedByUs = true;
+            reply->abort();
+        }
+    });
+    poll.start();
+    if (!reply->isFinished()) loop.exec(QEventLoop::AllEvents);
+    poll.stop();
+
+    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError err = reply->error();
+    if (err == QNetworkReply::OperationCanceledError && !cutByUs && !stoppedByUs)
+        answer.timedOut = true;  // the read time-out aborts the same way
+    if (!cutByUs && !answer.cancelled && !answer.timedOut && err == QNetworkReply::NoError) {
+        // What arrived after the last readyRead.
+        const std::size_t room = o.maxBytes - answer.body.size();
+        const QByteArray rest = reply->read(qint64(room) + 1);
+        answer.body.append(rest.constData(), std::min<std::size_t>(std::size_t(rest.size()), room));
+        answer.truncated = std::size_t(rest.size()) > room;
+    }
+    answer.ok = !answer.cancelled && !answer.timedOut &&
+                (err == QNetworkReply::NoError || cutByUs) && answer.status >= 200 &&
+                answer.status < 300;
+    if (!answer.ok) {
+        answer.error = answer.cancelled  ? "cancelled"
+                       : answer.timedOut ? "no answer in time"
+                                         : reply->errorString().toStdString();
+        answer.body.clear();
+    }
+    delete reply;
+    return answer;
+}
+
+}  // namespace zyt
