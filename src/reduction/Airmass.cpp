@@ -59,7 +59,9 @@ Extended AirmassModel::at(Extended t) const {
     const Extended T = (j0 - 15020) / 36525;
     Extended g = 0.276919398L + 100.00213592L * T + 1.0752314e-6L * T * T;
     g -= std::trunc(g);
-    const Extended turns = (t - d - lonTurns_ - j0) * 366.25L / 365.25L + g + lonTurns_;
+    // Local sidereal time: Greenwich's plus the east longitude. (Taking the
+    // longitude off the time as well would cancel it but for a part in 366.)
+    const Extended turns = (t - d - j0) * 366.25L / 365.25L + g + lonTurns_;
     const Extended h = kTwoPi * turns - alpha_;
     return 1 / (std::cos(h) * b_ + a_);
 }

@@ -45,8 +45,8 @@ class AirmassDialog {
 // east longitude): with D the light-time delay towards the star (the
 // barycentric series with the exact degree factor), J0 = Trunc(t - D) + 0.5,
 // T = (J0 - 15020)/36525, g = frac(0.276919398 + 100.00213592 T +
-// 1.0752314e-6 T^2), L = lon/2pi, S = (t - D - L - J0)*366.25/365.25 + g + L
-// revolutions and hour angle H = 2pi S - alpha:
+// 1.0752314e-6 T^2), L = lon/2pi, the local sidereal time S = (t - D - J0)
+// *366.25/365.25 + g + L revolutions and hour angle H = 2pi S - alpha:
 // X = 1/(cos H cos delta cos lat + sin delta sin lat), 1/sin(altitude); a
 // star below the horizon gives a negative value.
 class AirmassModel {
