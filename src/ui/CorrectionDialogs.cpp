@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "net/HttpGet.h"
+#include "net/ResolverRequest.h"
 
 namespace zyt {
 namespace {
@@ -40,7 +40,7 @@ BaryWindow::BaryWindow(State& s, Reporter& rep, QWidget* parent)
     : QDialog(parent), model_(s), rep_(rep) {
     setObjectName("Tbary");
     setToolTip("Input coordinates for the barycentric correction");
-    fetch = [this](const std::string& url) { return fetchOverNetwork(url); };
+    fetch = [this](const std::string& url) { return fetchResolverAnswer(url, &rep_); };
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel("Object Name:", this), 0, 0);
@@ -155,14 +155,6 @@ void BaryWindow::resolveClicked() {
     QApplication::restoreOverrideCursor();
     setEnabled(true);
     mirror();
-}
-
-FetchResult BaryWindow::fetchOverNetwork(const std::string& url) {
-    HttpOptions o;
-    o.readTimeoutMs = kResolverTimeoutMs;
-    o.maxBytes = kMaxResolverAnswer;
-    const HttpAnswer a = httpGet(url, o, &rep_, "Asking the name resolver (ms)");
-    return {a.ok, a.cancelled, a.body};
 }
 
 AirmassWindow::AirmassWindow(State& s, QWidget* parent) : QDialog(parent), model_(s) {

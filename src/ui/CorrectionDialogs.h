@@ -38,7 +38,6 @@ class BaryWindow : public QDialog {
     void resolveClicked();
     void splitClicked();
     void okClicked();
-    FetchResult fetchOverNetwork(const std::string& url);
 
     BaryDialog model_;
     Reporter& rep_;

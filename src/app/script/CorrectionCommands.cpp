@@ -5,7 +5,7 @@
 #include "fit/PredictionDialog.h"
 #include "io/Format.h"
 #include "io/NumberParse.h"
-#include "net/HttpGet.h"
+#include "net/ResolverRequest.h"
 #include "plot/PlotCanvas.h"
 #include "reduction/Airmass.h"
 #include "reduction/BarycentricCorrection.h"
@@ -53,14 +53,8 @@ void resolveCommand(ScriptRunner& x, const ScriptArgs& a) {
     State& s = x.state();
     BaryDialog d(s);
     d.fields().edObj = name;
-    HttpOptions o;
-    o.readTimeoutMs = kResolverTimeoutMs;
-    o.maxBytes = kMaxResolverAnswer;
     Reporter& rep = x.reporter();
-    d.resolve([&](const std::string& url) {
-        const HttpAnswer h = httpGet(url, o, &rep);
-        return FetchResult{h.ok, h.cancelled, h.body};
-    });
+    d.resolve([&](const std::string& url) { return fetchResolverAnswer(url, &rep); });
     rep.memo(d.fields().coorded);
 }
 
