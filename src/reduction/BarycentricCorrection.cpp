@@ -44,7 +44,7 @@ void BaryDialog::split() {
     f_.edit[6] = trimmed(rest);
 }
 
-bool BaryDialog::ok(Reporter& rep) {
+BaryDialog::OkResult BaryDialog::ok() {
     const char sep = s_.table.decimalSep;
     std::optional<Extended> v[7];
     bool good = true;
@@ -52,15 +52,11 @@ bool BaryDialog::ok(Reporter& rep) {
         v[i] = dialogNumber(f_.edit[std::size_t(i)], sep);
         good = good && v[i];
     }
-    if (!good) {
-        rep.message(kInvalidCoordinatesText);
-        return false;
-    }
+    if (!good) return {false, kInvalidCoordinatesText};
     f_.label3 = fmtGeneral(*v[1] + (*v[2] + *v[3] / 60) / 60, 15, sep);
     f_.label4 = fmtGeneral(std::fabs(*v[4]) + (*v[5] + *v[6] / 60) / 60, 15, sep);
     if (f_.edit[4].find('-') != std::string::npos) f_.label4 = "-" + f_.label4;
-    rep.message("R.A.=" + f_.label3 + "\nDec.=" + f_.label4);
-    return true;
+    return {true, "R.A.=" + f_.label3 + "\nDec.=" + f_.label4};
 }
 
 bool BaryDialog::resolve(const ResolverFetch& fetch) {

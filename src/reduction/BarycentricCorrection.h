@@ -30,10 +30,15 @@ class BaryDialog {
 
     // OK: Label3 := h + (m + s/60)/60 of Edit1..3 and Label4 := |d| +
     // (m + s/60)/60 of Edit4..6, with '-' in front when Edit4 holds one (so
-    // minus zero degrees stays south); the message "R.A.=..\nDec.=.." and
-    // true. A field that is not a number: the message "Invalid input in
-    // coordinates..." and false (the dialog stays open, labels unchanged).
-    bool ok(Reporter& rep);
+    // minus zero degrees stays south); accepted, with the message
+    // "R.A.=..\nDec.=..". A field that is not a number: not accepted, the
+    // message "Invalid input in coordinates..." (the dialog stays open,
+    // labels unchanged). The caller shows the labels, then the message.
+    struct OkResult {
+        bool accepted = false;
+        std::string message;
+    };
+    OkResult ok();
 
     // Resolve: nothing for an empty name (returns false); otherwise the
     // look-up's coordinate line or failure text into coorded, and the split

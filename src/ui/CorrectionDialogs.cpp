@@ -141,8 +141,10 @@ void BaryWindow::splitClicked() {
 
 void BaryWindow::okClicked() {
     copyIntoModel();
-    if (model_.ok(rep_)) accept();
+    const BaryDialog::OkResult r = model_.ok();
     mirror();
+    rep_.message(r.message);
+    if (r.accepted) accept();
 }
 
 void BaryWindow::resolveClicked() {

@@ -13,7 +13,6 @@ struct BaryDialogTest : ::testing::Test {
     std::unique_ptr<State> s = std::make_unique<State>();
     BaryDialog d{*s};
     BaryFields& f = d.fields();
-    CollectingReporter rep;
     void setFields(const std::array<const char*, 6>& texts) {
         for (std::size_t i = 0; i < 6; ++i) f.edit[i + 1] = texts[i];
     }
@@ -56,12 +55,11 @@ TEST_F(BaryDialogTest, OkWritesTheDecimalCoordinates) {
     // clang-format on
     for (const Case& c : cases) {
         setFields(c.fields);
-        rep.messages.clear();
-        EXPECT_TRUE(d.ok(rep));
+        const BaryDialog::OkResult r = d.ok();
+        EXPECT_TRUE(r.accepted);
         EXPECT_EQ(f.label3, c.label3);
         EXPECT_EQ(f.label4, c.label4);
-        EXPECT_EQ(rep.messages,
-                  std::vector<std::string>{std::string("R.A.=") + c.label3 + "\nDec.=" + c.label4});
+        EXPECT_EQ(r.message, std::string("R.A.=") + c.label3 + "\nDec.=" + c.label4);
     }
 }
 
@@ -70,10 +68,9 @@ TEST_F(BaryDialogTest, BadFieldsKeepTheDialogOpen) {
                                std::array<const char*, 6>{"05", "57", "59", "+53", "", "44.9"},
                                std::array<const char*, 6>{"05", "57", "59", "1e99999", "0", "0"}}) {
         setFields(fields);
-        rep.messages.clear();
-        EXPECT_FALSE(d.ok(rep));
-        EXPECT_EQ(rep.messages,
-                  std::vector<std::string>{"Invalid input in coordinates:\nhh mm ss\ndd mm ss"});
+        const BaryDialog::OkResult r = d.ok();
+        EXPECT_FALSE(r.accepted);
+        EXPECT_EQ(r.message, "Invalid input in coordinates:\nhh mm ss\ndd mm ss");
         EXPECT_EQ(f.label3, "0");
         EXPECT_EQ(f.label4, "0");
     }

@@ -96,6 +96,11 @@ TEST_F(CorrectionWindowTest, BarycentricDialogSplitsRefusesAndCorrects) {
     bool stayedOpen = false;
     QString shownCoord, splitRa;
     bool cancelIsDefault = false;
+    QString labelWithMessage;  // the labels show the values before the message
+    w->reporter().intercept = [&](const std::string& m) {
+        messages.push_back(m);
+        labelWithMessage = child<QLabel>(d, "Label4")->text();
+    };
     QTimer::singleShot(0, d, [&] {
         EXPECT_EQ(d->windowTitle(), "Barycentric correction");
         shownCoord = child<QLineEdit>(d, "coorded")->text();
@@ -116,6 +121,7 @@ TEST_F(CorrectionWindowTest, BarycentricDialogSplitsRefusesAndCorrects) {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0], "Invalid input in coordinates:\nhh mm ss\ndd mm ss");
     EXPECT_EQ(messages[1], "R.A.=5.96647222222222\nDec.=53.8958055555556");
+    EXPECT_EQ(labelWithMessage, "53.8958055555556");
     EXPECT_EQ(child<QLabel>(d, "Label3")->text(), "5.96647222222222");
     // The times came back reduced, with the light time added.
     const Extended t = 58203.75L;

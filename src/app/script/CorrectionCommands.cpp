@@ -39,7 +39,9 @@ void baryCommand(ScriptRunner& x, const ScriptArgs& a) {
     if (a.has("ra")) sexagesimalArg(a.get("ra"), &f.edit[1]);
     if (a.has("dec")) sexagesimalArg(a.get("dec"), &f.edit[4]);
     f.checkBox1 = a.getFlag("back", f.checkBox1);
-    if (!d.ok(x.reporter())) return;
+    const BaryDialog::OkResult ok = d.ok();
+    x.reporter().message(ok.message);
+    if (!ok.accepted) return;
     x.applyEffects(baryCorrectionCommand(s, x.reporter(), f.checkBox1));
 }
 
