@@ -8,6 +8,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <optional>
 
 namespace zyt {
@@ -52,7 +53,12 @@ HttpAnswer httpGet(const std::string& url, const HttpOptions& o, Reporter* rep,
     clock.start();
     bool cutByUs = false, stoppedByUs = false;
 
+    // The progress shows the wait since the last byte against the read
+    // time-out, so that "left" is the time until the request gives up.
+    QElapsedTimer quiet;
+    quiet.start();
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        quiet.restart();
         const std::size_t room = o.maxBytes - answer.body.size();
         const QByteArray chunk = reply->read(qint64(room) + 1);
         answer.body.append(chunk.constData(),
@@ -65,15 +71,14 @@ HttpAnswer httpGet(const std::string& url, const HttpOptions& o, Reporter* rep,
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
     std::optional<ProgressScope> scope;
-    if (rep) scope.emplace(*rep, what, o.totalTimeoutMs);
+    if (rep) scope.emplace(*rep, what, o.readTimeoutMs);
     QTimer poll;
     poll.setInterval(50);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        const qint64 waited = clock.elapsed();
-        if (scope && scope->step(waited)) {
+        if (scope && scope->step(std::min<qint64>(quiet.elapsed(), o.readTimeoutMs))) {
             answer.cancelled = stoppedByUs = true;
             reply->abort();
-        } else if (waited >= o.totalTimeoutMs) {
+        } else if (clock.elapsed() >= o.totalTimeoutMs) {
             answer.timedOut = stoppedByUs = true;
             reply->abort();
         }

@@ -1,8 +1,9 @@
 #pragma once
 // One HTTP GET that never blocks the event loop: the request runs while a
 // local event loop turns, so a window keeps repainting; the reporter's
-// progress is called several times a second with the milliseconds waited,
-// and its Cancel stops the request.
+// progress is called several times a second with the milliseconds waited
+// since the last byte (of the read time-out), and its Cancel stops the
+// request.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -34,6 +35,6 @@ struct HttpAnswer {
 // drew anything) a QCoreApplication is made for the rest of the run.
 // `what` names the work for the progress display.
 HttpAnswer httpGet(const std::string& url, const HttpOptions& options, Reporter* rep = nullptr,
-                   std::string_view what = "Waiting for the answer (ms)");
+                   std::string_view what = "Waiting for the answer, ms of the time-out");
 
 }  // namespace zyt

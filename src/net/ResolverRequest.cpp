@@ -9,7 +9,7 @@ FetchResult fetchResolverAnswer(const std::string& url, Reporter* rep) {
     o.readTimeoutMs = kResolverTimeoutMs;
     o.maxRedirects = 1;
     o.maxBytes = kMaxResolverAnswer;
-    const HttpAnswer a = httpGet(url, o, rep, "Asking the name resolver (ms)");
+    const HttpAnswer a = httpGet(url, o, rep, "Waiting for the name resolver, ms of the time-out");
     return {a.ok, a.cancelled, a.body};
 }
 

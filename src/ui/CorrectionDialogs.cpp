@@ -176,7 +176,7 @@ AirmassWindow::AirmassWindow(State& s, QWidget* parent) : QDialog(parent), model
         for (int i = 1; i <= 2; ++i) {
             const int n = 2 * g + i;
             grid->addWidget(new QLabel(QString::fromUtf8(rows[n].greek), box), i, 0);
-            edits_[n] = edit(box, QString("Edit%1").arg(n), 140);
+            edits_[n] = edit(box, QString("Edit%1").arg(n), 170);
             grid->addWidget(edits_[n], i, 1);
             grid->addWidget(new QLabel(rows[n].unit, box), i, 2, Qt::AlignTop);
         }

@@ -30,7 +30,7 @@ CivilDate localToday() {
 QLineEdit* edit(QWidget* parent, const char* name, int width) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setMinimumWidth(width);
+    e->setFixedWidth(width);
     return e;
 }
 
@@ -59,8 +59,8 @@ PredictionWindow::PredictionWindow(State& s, Reporter& rep, QWidget* parent)
     auto* dates = new QGridLayout;
     start_ = picker(this, "DateTimePicker1");
     end_ = picker(this, "DateTimePicker2");
-    edit1_ = edit(this, "Edit1", 90);
-    edit5_ = edit(this, "Edit5", 90);
+    edit1_ = edit(this, "Edit1", 100);
+    edit5_ = edit(this, "Edit5", 100);
     dates->addWidget(new QLabel("Start data", this), 0, 0);
     dates->addWidget(start_, 0, 1);
     dates->addWidget(new QLabel("JD", this), 0, 2);
@@ -69,11 +69,12 @@ PredictionWindow::PredictionWindow(State& s, Reporter& rep, QWidget* parent)
     dates->addWidget(end_, 1, 1);
     dates->addWidget(new QLabel("JD", this), 1, 2);
     dates->addWidget(edit5_, 1, 3);
+    dates->setColumnStretch(4, 1);
 
     auto* elements = new QHBoxLayout;
-    edit2_ = edit(this, "Edit2", 110);
-    edit3_ = edit(this, "Edit3", 90);
-    edit4_ = edit(this, "Edit4", 70);
+    edit2_ = edit(this, "Edit2", 130);
+    edit3_ = edit(this, "Edit3", 110);
+    edit4_ = edit(this, "Edit4", 90);
     elements->addWidget(new QLabel("T0", this));
     elements->addWidget(edit2_);
     elements->addWidget(new QLabel("+", this));
@@ -83,6 +84,7 @@ PredictionWindow::PredictionWindow(State& s, Reporter& rep, QWidget* parent)
     elements->addWidget(new QLabel("Q", this));
     elements->addWidget(edit4_);
     elements->addWidget(new QLabel("X N^2", this));
+    elements->addStretch(1);
 
     auto* phase = new QHBoxLayout;
     edit8_ = edit(this, "Edit8", 60);
@@ -109,6 +111,7 @@ PredictionWindow::PredictionWindow(State& s, Reporter& rep, QWidget* parent)
     geo->addWidget(new QLabel("Dec ddmmss", this));
     geo->addWidget(sign_);
     geo->addWidget(edit7_);
+    geo->addStretch(1);
 
     auto* ok = new QPushButton("Ok", this);
     ok->setObjectName("Button1");
