@@ -57,13 +57,17 @@ HttpAnswer httpGet(const std::string& url, const HttpOptions& o, Reporter* rep,
     // time-out, so that "left" is the time until the request gives up.
     QElapsedTimer quiet;
     quiet.start();
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        quiet.restart();
+    // Appends what arrived, up to maxBytes; true when there was more.
+    auto take = [&] {
         const std::size_t room = o.maxBytes - answer.body.size();
         const QByteArray chunk = reply->read(qint64(room) + 1);
         answer.body.append(chunk.constData(),
                            std::min<std::size_t>(std::size_t(chunk.size()), room));
-        if (std::size_t(chunk.size()) > room) {
+        return std::size_t(chunk.size()) > room;
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        quiet.restart();
+        if (take()) {
             answer.truncated = cutByUs = true;
             reply->abort();
         }
@@ -92,11 +96,7 @@ HttpAnswer httpGet(const std::string& url, const HttpOptions& o, Reporter* rep,
     if (err == QNetworkReply::OperationCanceledError && !cutByUs && !stoppedByUs)
         answer.timedOut = true;  // the read time-out aborts the same way
     if (!cutByUs && !answer.cancelled && !answer.timedOut && err == QNetworkReply::NoError) {
-        // What arrived after the last readyRead.
-        const std::size_t room = o.maxBytes - answer.body.size();
-        const QByteArray rest = reply->read(qint64(room) + 1);
-        answer.body.append(rest.constData(), std::min<std::size_t>(std::size_t(rest.size()), room));
-        answer.truncated = std::size_t(rest.size()) > room;
+        answer.truncated = take();  // what arrived after the last readyRead
     }
     answer.ok = !answer.cancelled && !answer.timedOut &&
                 (err == QNetworkReply::NoError || cutByUs) && answer.status >= 200 &&
