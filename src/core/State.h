@@ -9,7 +9,9 @@
 #include "core/Table.h"
 #include "edit/EditState.h"
 #include "fit/FitState.h"
+#include "fit/PredictionState.h"
 #include "plot/ViewState.h"
+#include "reduction/CorrectionsState.h"
 #include "reduction/ReductionState.h"
 
 namespace zyt {
@@ -46,6 +48,8 @@ struct State {
     LightElements le;
     PeriodogramParams pg;
     ReductionState red;
+    CorrectionsState corrections;  // barycentric correction, name resolver, airmass
+    PredictionFields prediction;   // the window "Prediction of Extrema"
     MenuState menu;
     WriterState writer;
     EditDialogs editDialogs;

@@ -127,8 +127,13 @@ const std::vector<ActionSpec>& actionTable() {
         {"InverseSign1", "&Inverse Sign", P::Reduction, none, true, false, false, nullptr, inverseSign},
         {"leaveonlycompletesets1", "leave only complete sets", P::Reduction, none, true, false, false, nullptr, leaveOnlyCompleteSets},
         {"NSVSt5000051", "NSVS t+50000.5", P::Reduction, none, true, false, false, nullptr, nsvsTime},
+        // The corrections (CorrectionHandlers.cpp).
+        {"mnBary", "Barycentric correction", P::Reduction, none, true, false, false, &M::mnBaryClick},
+        {"z1", "z(m)", P::Reduction, none, true, false, false, &M::z1Click},
+        {"ekstinshin1", "ex1", P::Reduction, none, true, false, false, &M::ekstinshin1Click},
 
         // Period menu.
+        {"Computeephemeris1", "Compute ephemeris", P::Period, none, true, false, false, &M::Computeephemeris1Click},
 
         // Color menu.
         {"Addnewcolor1", "Add new channel", P::Color, none, true, false, false, &M::Addnewcolor1Click},

@@ -29,11 +29,13 @@
 #include "plot/ControlStates.h"
 #include "plot/ViewModel.h"
 #include "ui/Actions.h"
+#include "ui/CorrectionDialogs.h"
 #include "ui/Dialogs.h"
 #include "ui/FitDialogs.h"
 #include "ui/InfoTexts.h"
 #include "ui/KeyDispatch.h"
 #include "ui/PlotWidget.h"
+#include "ui/PredictionDialogs.h"
 #include "ui/TransformDialogs.h"
 
 namespace zyt {
@@ -95,12 +97,14 @@ void MainWindow::createDialogs() {
     form8_ = new InfoWindow("TForm8", QStringLiteral("Правила пользования"), this);
     form8_->setText(rulesText());
     form9_ = new SavePlotDialog(this);
+    form19_ = new AirmassWindow(s_, this);
     form20_ = new ExitDialog(this);
     form23_ = new PolynomialWindow(s_, this);
     form29_ = new CoefficientsWindow(this);
     form30_ = new GenerateRandomDialog(this);
     linearDialog_ = new LinearTransformDialog(s_.table.decimalSep, this);  // TForm33
-    splitDialog_ = new SplitDialog(this);                                  // TForm35
+    form34_ = new PredictionWindow(s_, reporter_, this);
+    splitDialog_ = new SplitDialog(this);  // TForm35
     form36_ = new MarkerDialog(this);
     form36_->onText = [this](const std::string& t) { setDelMarker(s_, t); };
     sigmaDialog_ = new SigmaDialog(this);  // TForm37
@@ -114,6 +118,7 @@ void MainWindow::createDialogs() {
         if (n.isEmpty()) return std::nullopt;
         return n.toStdString();
     };
+    tbary_ = new BaryWindow(s_, reporter_, this);
 }
 
 void MainWindow::buildActions() {

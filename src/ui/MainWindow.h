@@ -44,6 +44,9 @@ class SplitDialog;
 class SigmaDialog;
 class PolynomialWindow;
 class CoefficientsWindow;
+class BaryWindow;
+class AirmassWindow;
+class PredictionWindow;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -126,9 +129,16 @@ class MainWindow : public QMainWindow {
     void errorbarsetings1Click();
     void SpinButton1DownClick();
     void SpinButton1UpClick();
-    // Reduction menu.
+    // Reduction menu: the corrections (CorrectionHandlers.cpp).
+    void mnBaryClick();       // Barycentric correction
+    void z1Click();           // z(m): airmass as a new channel
+    void ekstinshin1Click();  // ex1: extinction fit
+    // The chooser of the extinction catalogue (filter "*.ini"); tests
+    // replace it. Unset: the open dialog. nullopt = Cancel.
+    std::function<std::optional<std::string>()> chooseCatalogueFile;
 
     // Period menu.
+    void Computeephemeris1Click();  // the window "Prediction of Extrema" (PredictionHandlers.cpp)
 
     // Color menu.
     void Addnewcolor1Click();  // Add new channel (FileHandlers.cpp: a reader)
@@ -219,8 +229,11 @@ class MainWindow : public QMainWindow {
     // Dialogs of the Extrema menu.
 
     // Dialogs of the Reduction menu.
+    AirmassWindow* form19_ = nullptr;
+    BaryWindow* tbary_ = nullptr;
 
     // Dialogs of the Period menu.
+    PredictionWindow* form34_ = nullptr;
 
     // Dialogs of the pictures and their appearance.
 };

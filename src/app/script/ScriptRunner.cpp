@@ -143,6 +143,7 @@ ScriptRunner::ScriptRunner(State& state, std::ostream& out, std::ostream& err)
     registerViewEffects(*this);
     registerFitCommands(*this);
     registerPlotCommands(*this);
+    registerCorrectionCommands(*this);
 }
 
 bool ScriptRunner::runMenuItem(const std::string& designerName) {

@@ -128,6 +128,9 @@ void ensureDrawn(ScriptRunner& r);
 void registerFitCommands(ScriptRunner& r);
 // The view, the drawing and the window's file commands (PlotCommands.cpp).
 void registerPlotCommands(ScriptRunner& r);
+// The barycentric correction, name resolver, airmass, extinction and the
+// prediction of extrema (CorrectionCommands.cpp).
+void registerCorrectionCommands(ScriptRunner& r);
 
 // The state a fresh program has after its window first became active.
 void initialiseState(State& s);

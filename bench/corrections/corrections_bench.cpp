@@ -1,0 +1,88 @@
+// The corrections on 1,000,000 rows of Julian dates: the barycentric
+// correction (forward and back in turn), the airmass as a new channel, the extinction fit of one
+// channel against it, and a table of 100,000 predicted extrema with the geocentric correction.
+// Prints the best wall time of three runs of each.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "core/Parallel.h"
+#include "core/State.h"
+#include "fit/Prediction.h"
+#include "reduction/Airmass.h"
+#include "reduction/BarycentricCorrection.h"
+#include "reduction/Extinction.h"
+
+namespace {
+
+double bestOf3(const std::function<void()>& once) {
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        once();
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        best = s < best ? s : best;
+    }
+    return best;
+}
+
+}  // namespace
+
+int main() {
+    using namespace zyt;
+    constexpr int kRows = 1000000;
+    auto s = std::make_unique<State>();
+    Table& t = s->table;
+    for (int r = 1; r <= kRows; ++r) {
+        t.obs(r, kTimeCol) = 2458203.3L + r * 2e-6L;  // two nights, one point every 0.17 s
+        t.obs(r, 1) = 12 + 0.2L * std::sin(r * 1e-4L);
+        t.present(r, 1) = 1;
+        t.noteRowUsed(r);
+    }
+    t.lastChan = t.nChan = 1;
+    t.nRows = kRows;
+    t.fileList = std::vector<std::string>{"bench.dat"};
+    t.dataFileName = "bench.dat";
+    s->corrections.bary.label3 = "19.2318333333333";
+    s->corrections.bary.label4 = "12.3006388888889";
+    CollectingReporter rep;
+
+    bool back = false;
+    const double bary = bestOf3([&] {
+        baryCorrectionCommand(*s, rep, back);
+        back = !back;
+    });
+    std::printf("barycentric correction: %d rows: %.3f s (best of 3, %d threads)\n", kRows, bary,
+                workerCount());
+
+    const AirmassInput in{19.2318333333333L, 12.3006388888889L, 0.19772L, 39.64388L};
+    const double airmass = bestOf3([&] {
+        t.nChan = t.lastChan = 1;
+        airmassCommand(*s, rep, in);
+    });
+    std::printf("airmass as a new channel: %d rows: %.3f s (best of 3)\n", kRows, airmass);
+
+    ExtinctionCatalogue cat;
+    cat.stars = {{10, 0.5}};
+    ExtinctionFit fit;
+    const double extinction = bestOf3([&] { fit = fitExtinction(*s, 1); });
+    std::printf("extinction fit of one channel: %d points: %.3f s (best of 3), b = %.6Lf\n",
+                fit.count, extinction, fit.b);
+
+    PredictionInput p;
+    p.startJd = 2458000;
+    p.endJd = 2458000 + 99998 / 10;  // P = 0.1 d: 99,999 lines
+    p.t0 = 2458000.05L;
+    p.period = 0.1L;
+    p.geocentric = true;
+    p.raHours = 19.2318333L;
+    p.decDeg = 12.3006389L;
+    PredictionTable table;
+    const double predict = bestOf3([&] { table = predictExtrema(p); });
+    std::printf("prediction with the geocentric correction: %zu lines: %.3f s (best of 3)\n",
+                table.lines.size(), predict);
+    return 0;
+}
