@@ -9,6 +9,7 @@
 #include "core/Table.h"
 #include "edit/EditState.h"
 #include "fit/FitState.h"
+#include "plot/PictureState.h"
 #include "plot/ViewState.h"
 #include "reduction/ReductionState.h"
 
@@ -46,6 +47,7 @@ struct State {
     WriterState writer;
     EditDialogs editDialogs;
     MouseState mouse;
+    PictureState pictures;  // all-in-one range, symbol fields, export settings
 
     // Seed of the uniform generator of Generate Random: 0 at program start,
     // never reseeded, so every run makes the same sequence.

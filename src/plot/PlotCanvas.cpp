@@ -1,9 +1,13 @@
 #include "plot/PlotCanvas.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <cstdlib>
+#include <string>
 
 #include "core/Errors.h"
 #include "io/TextFile.h"
@@ -13,6 +17,13 @@ namespace zyt {
 void ensureGuiApplication() {
     if (QGuiApplication::instance()) return;
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Without a desktop session the library would warn on the error stream
+    // before it falls back to the same private folder.
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        const std::string dir = "/tmp/runtime-" + std::to_string(getuid());
+        mkdir(dir.c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    }
     static int argc = 1;
     static char name[] = "zyt";
     static char* argv[] = {name, nullptr};

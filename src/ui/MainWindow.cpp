@@ -32,6 +32,7 @@
 #include "ui/FitDialogs.h"
 #include "ui/InfoTexts.h"
 #include "ui/KeyDispatch.h"
+#include "ui/PictureDialogs.h"
 #include "ui/PlotWidget.h"
 #include "ui/TransformDialogs.h"
 
@@ -79,15 +80,19 @@ MainWindow::~MainWindow() {
 // whole run.
 void MainWindow::createDialogs() {
     form5_ = new ReportDialog(this);
+    createPictureDialogs(4);
     form7_ = new InfoWindow("TForm7", QStringLiteral("Общие сведения"), this);
     form7_->setText(generalInfoText());
     form8_ = new InfoWindow("TForm8", QStringLiteral("Правила пользования"), this);
     form8_->setText(rulesText());
     form9_ = new SavePlotDialog(this);
+    for (int number : {12, 13, 14, 15}) createPictureDialogs(number);
     form20_ = new ExitDialog(this);
     form23_ = new PolynomialWindow(s_, this);
+    createPictureDialogs(28);
     form29_ = new CoefficientsWindow(this);
     form30_ = new GenerateRandomDialog(this);
+    for (int number : {31, 32}) createPictureDialogs(number);
     linearDialog_ = new LinearTransformDialog(s_.table.decimalSep, this);  // TForm33
     splitDialog_ = new SplitDialog(this);                                  // TForm35
     form36_ = new MarkerDialog(this);
@@ -373,6 +378,10 @@ void MainWindow::syncFromState() {
     actions_["Phase02"]->setChecked(s_.view.phase02);
     actions_["evenchanneliserror1"]->setChecked(s_.menu.evenchanneliserror1);
     actions_["saveapproximation05151"]->setChecked(s_.fit.saveapproximation05151);
+    actions_["Allinone1"]->setChecked(s_.view.allInOne);
+    actions_["errorbar1"]->setChecked(s_.menu.errorbar1);
+    actions_["errorbar1"]->setEnabled(s_.menu.errorbar1Enabled);
+    if (form15_ && form15_->isVisible()) form15_->refresh();
     {
         const QSignalBlocker block(spin_);
         spin_->setMaximum(std::max(s_.view.spinMax, 1));

@@ -5,6 +5,8 @@
 // done by the functions of the headless layers; this class shows, asks and
 // calls. MainWindow.cpp is the wiring; the handlers of each menu live in a
 // file of their own (FileHandlers.cpp, ViewHandlers.cpp, ...).
+#include <QColor>
+#include <QFont>
 #include <QMainWindow>
 #include <functional>
 #include <map>
@@ -27,6 +29,7 @@ class QSpinBox;
 class QToolButton;
 class QFrame;
 class QMenu;
+class QPrinter;
 
 namespace zyt {
 
@@ -44,6 +47,14 @@ class SplitDialog;
 class SigmaDialog;
 class PolynomialWindow;
 class CoefficientsWindow;
+class CaptionsDialog;
+class SymbolDialog;
+class ImageWindow;
+class TextWindow;
+class DataWindow;
+class PictureSizeDialog;
+class AllInOneDialog;
+class PhaseColourDialog;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -73,6 +84,14 @@ class MainWindow : public QMainWindow {
     void SaveDataAsSetings1Click();
     void openperiodogram1Click();
     void GenerateRandom1Click();
+    // Pictures of the File menu and their tool buttons (PictureHandlers.cpp).
+    void N4Click();   // Save Image As
+    void N12Click();  // Print
+    void N9Click();   // Add Fig
+    void SpeedButton2Click();
+    void N16Click();  // Open Image
+    void Savepltfile1Click();
+    void N17Click();  // Open Text
     // Exit (ExitHandlers.cpp).
     void N7Click();           // Exit (the question about the picture)
     void exitWithQuestion();  // Esc
@@ -96,7 +115,25 @@ class MainWindow : public QMainWindow {
     void N31Click();
     void N30Click();
     void N28Click();
-    // Options menu.
+    void N18Click();  // Data
+    // Items that no command uses: shown, never enabled.
+    void unassignedClick() {}
+    // Options menu (PictureHandlers.cpp).
+    void N15Click();  // Symbol
+    void N22Click();  // Color, also the tool button
+    void j1Click();   // Captions, also the tool button
+    void Allinonesetings1Click();
+    void phasecolorsetings1Click();
+    void errorbar1Click();
+    void Allinone1Click();  // View menu
+    void RulesEng1Click();  // Help menu
+    // The choosers of the pictures; tests replace them. Nothing = Cancel.
+    std::function<std::optional<std::string>()> chooseExportFile;
+    std::function<std::optional<std::string>(const QString& title, const QString& filter)>
+        chooseOpenFile;
+    std::function<bool(QPrinter&)> choosePrinter;
+    std::function<std::optional<QColor>(const QColor&)> chooseColour;
+    std::function<std::optional<QFont>(const QFont&)> chooseFont;
 
     // View menu, the zoom and shift buttons and the channel selector
     // (ViewHandlers.cpp).
@@ -214,6 +251,17 @@ class MainWindow : public QMainWindow {
     // Dialogs of the Period menu.
 
     // Dialogs of the pictures and their appearance.
+    CaptionsDialog* form4_ = nullptr;
+    SymbolDialog* form12_ = nullptr;
+    ImageWindow* form13_ = nullptr;
+    TextWindow* form14_ = nullptr;
+    DataWindow* form15_ = nullptr;
+    PictureSizeDialog* form28_ = nullptr;
+    AllInOneDialog* form31_ = nullptr;
+    PhaseColourDialog* form32_ = nullptr;
+    void createPictureDialogs(int number);
+    void printPlot();
+    void addFigure(bool fromButton);
 };
 
 }  // namespace zyt

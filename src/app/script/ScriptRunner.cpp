@@ -143,6 +143,7 @@ ScriptRunner::ScriptRunner(State& state, std::ostream& out, std::ostream& err)
     registerViewEffects(*this);
     registerFitCommands(*this);
     registerPlotCommands(*this);
+    registerPictureCommands(*this);
 }
 
 void ScriptRunner::printInfo() {

@@ -118,6 +118,9 @@ void ensureDrawn(ScriptRunner& r);
 void registerFitCommands(ScriptRunner& r);
 // The view, the drawing and the window's file commands (PlotCommands.cpp).
 void registerPlotCommands(ScriptRunner& r);
+// The all-in-one view, appearance, picture export and plt file
+// (PictureCommands.cpp).
+void registerPictureCommands(ScriptRunner& r);
 
 // The state a fresh program has after its window first became active.
 void initialiseState(State& s);
