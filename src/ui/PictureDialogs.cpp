@@ -147,6 +147,7 @@ CaptionsDialog::CaptionsDialog(QLabel* plotCaption, QLabel* yCaption, QLabel* xC
         hide();
     });
     connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
+    setMinimumWidth(380);
 }
 
 bool CaptionsDialog::event(QEvent* e) {

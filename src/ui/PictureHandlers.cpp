@@ -75,10 +75,14 @@ void MainWindow::createPictureDialogs(int number) {
     if (number != 4) return;
     // The choosers are set once, with the first of these dialogs.
     chooseExportFile = [this]() -> std::optional<std::string> {
+        // Offered: the data file's name without its extension, so that the
+        // picture lands beside the data as NAME.jpg.
+        QString start = QString::fromStdString(s_.table.dataFileName);
+        if (const int dot = start.lastIndexOf('.'); dot > start.lastIndexOf('/'))
+            start.truncate(dot);
         QString filter;
-        const QString n = QFileDialog::getSaveFileName(
-            this, "Save Image As", QString::fromStdString(s_.openDialogFileName), kExportFilters,
-            &filter);
+        const QString n =
+            QFileDialog::getSaveFileName(this, "Save Image As", start, kExportFilters, &filter);
         if (n.isEmpty()) return std::nullopt;
         return withFilterExtension(n.toStdString(), filter);
     };
