@@ -179,12 +179,12 @@ void MainWindow::N16Click() {
     const auto name =
         chooseOpenFile("Open Image", "pictures (*.jpg *.jpeg *.png *.bmp *.gif);;all files (*)");
     if (!name) return;
-    runGuarded([&] {
-        if (!form13_->load(QString::fromStdString(*name)))
-            throw IoError("\"" + *name + "\" is not a picture that can be shown");
-        form13_->show();
-        form13_->raise();
-    });
+    if (!form13_->load(QString::fromStdString(*name))) {
+        reporter_.message("\"" + *name + "\" is not a picture that can be shown");
+        return;
+    }
+    form13_->show();
+    form13_->raise();
 }
 
 void MainWindow::Savepltfile1Click() {
@@ -199,9 +199,11 @@ void MainWindow::N17Click() {
     if (!name) return;
     runGuarded([&] {
         const std::string text = readWholeFile(*name);
-        if (text.size() > kMaxShownText)
-            throw IoError("\"" + *name + "\" is too large to be shown (" +
-                          std::to_string(text.size() >> 20) + " MB)");
+        if (text.size() > kMaxShownText) {
+            reporter_.message("\"" + *name + "\" is too large to be shown (" +
+                              std::to_string(text.size() >> 20) + " MB)");
+            return;
+        }
         form14_->setText(QString::fromStdString(bareName(*name)), QString::fromLocal8Bit(text));
         form14_->show();
         form14_->raise();
