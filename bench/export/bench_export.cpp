@@ -9,17 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "BenchData.h"
 #include "core/Reporter.h"
 #include "plot/ExportImage.h"
 #include "plot/JpegEncoder.h"
 #include "plot/ViewModel.h"
 
 using namespace zyt;
-using Clock = std::chrono::steady_clock;
-
-static double seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
+using bench::Clock;
+using bench::seconds;
 
 int main(int argc, char** argv) {
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
@@ -30,15 +28,11 @@ int main(int argc, char** argv) {
     t.dataFileName = "bench.dat";
     t.nRows = rows;
     t.lastChan = t.nChan = 4;
-    uint32_t seed = 1;
-    auto uni = [&] {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) / 16777216.0;
-    };
+    bench::Uniform uni;
     for (int r = 1; r <= rows; ++r) {
-        t.obs(r, 0) = 2460000.0 + r * 1e-5;
+        t.obs(r, 0) = bench::rowTime(r);
         for (int c = 1; c <= 4; ++c) {
-            t.obs(r, c) = 12 + c + 0.3 * std::sin(r * 1e-4 * c) + 0.05 * (uni() - 0.5) * c;
+            t.obs(r, c) = bench::rowValue(r, c, uni);
             t.present(r, c) = 1;
         }
         t.noteRowUsed(r);

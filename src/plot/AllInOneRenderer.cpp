@@ -44,11 +44,7 @@ void drawAllInOne(State& s, PlotCanvas& canvas) {
     {
         Raster ras(img);
         TextPen tp(img);
-        ras.setPen(v.fgColor);
-        ras.moveTo(43, v.plotTop - 2);
-        ras.lineTo(43, v.plotBottom);
-        ras.moveTo(v.plotRight + 7, v.plotTop - 2);
-        ras.lineTo(v.plotRight + 7, v.plotBottom);
+        drawFrame(v, ras);
         drawZeroLine(s, ras);
         const int len = drawTimeAxis(s, ras, tp, {1.001L, 5});
         computeVisibleWindow(s);

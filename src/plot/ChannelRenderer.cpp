@@ -141,6 +141,14 @@ void hline(Raster& ras, int x1, int x2, int y) {
     ras.lineTo(x2, y);
 }
 
+void drawFrame(const ViewState& v, Raster& ras) {
+    ras.setPen(v.fgColor);
+    ras.moveTo(43, v.plotTop - 2);
+    ras.lineTo(43, v.plotBottom);
+    ras.moveTo(v.plotRight + 7, v.plotTop - 2);
+    ras.lineTo(v.plotRight + 7, v.plotBottom);
+}
+
 void drawPanelScale(const State& s, Raster& ras, TextPen& tp, int len, int T, int B,
                     Extended bottomValue, Extended topValue) {
     const ViewState& v = s.view;
@@ -393,11 +401,7 @@ void drawChannelPanels(State& s, PlotCanvas& canvas) {
     {
         Raster ras(img);
         TextPen tp(img);
-        ras.setPen(v.fgColor);
-        ras.moveTo(43, v.plotTop - 2);
-        ras.lineTo(43, v.plotBottom);
-        ras.moveTo(v.plotRight + 7, v.plotTop - 2);
-        ras.lineTo(v.plotRight + 7, v.plotBottom);
+        drawFrame(v, ras);
         const int len = drawTimeAxis(s, ras, tp, {});
         computeVisibleWindow(s);
         drawValueAxes(s, ras, tp, len);

@@ -34,6 +34,9 @@ std::string dotted(std::string s);
 int truncPixel(Extended p);
 // A line from (x1, y) to (x2, y), the end pixel left out.
 void hline(Raster& ras, int x1, int x2, int y);
+// The frame's sides at x = 43 and plotRight + 7, from plotTop - 2 down to
+// plotBottom, in the foreground colour.
+void drawFrame(const ViewState& v, Raster& ras);
 
 // The first tick is Trunc((xLeft - 5/xScale) / step + firstOffset); ticks
 // that are not labelled are shortTick pixels long (labelled ones 7).

@@ -20,15 +20,10 @@
 #include "io/Format.h"
 #include "plot/Appearance.h"
 #include "plot/ExportImage.h"
+#include "ui/Dialogs.h"
 
 namespace zyt {
 namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
 
 // A row of buttons at the bottom right.
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
@@ -36,6 +31,17 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
     row->addStretch(1);
     for (QPushButton* b : buttons) row->addWidget(b);
     return row;
+}
+
+// "Ok" (Button1, the default) and "Cancel" (Button2, which rejects) at the
+// bottom of a dialog; returns the Ok button for its action.
+QPushButton* okCancel(QDialog* d, QVBoxLayout* lay, const char* okText) {
+    auto* ok = button(d, "Button1", okText);
+    auto* cancel = button(d, "Button2", "Cancel");
+    ok->setDefault(true);
+    lay->addLayout(buttonRow({ok, cancel}));
+    QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+    return ok;
 }
 
 }  // namespace
@@ -177,12 +183,7 @@ AllInOneDialog::AllInOneDialog(QWidget* parent) : QDialog(parent) {
     box_ = new QCheckBox("Use line for not 'variable' columns", this);
     box_->setObjectName("CheckBox1");
     lay->addWidget(box_);
-    auto* ok = button(this, "Button1", "Ok");
-    auto* cancel = button(this, "Button2", "Cancel");
-    ok->setDefault(true);
-    lay->addLayout(buttonRow({ok, cancel}));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okCancel(this, lay, "Ok"), &QPushButton::clicked, this, &QDialog::accept);
 }
 
 bool AllInOneDialog::lineForNonVariable() const {
@@ -212,13 +213,8 @@ PhaseColourDialog::PhaseColourDialog(QWidget* parent) : QDialog(parent) {
     row->addWidget(periodLabel_);
     row->addWidget(period_);
     lay->addLayout(row);
-    auto* ok = button(this, "Button1", "Ok");
-    auto* cancel = button(this, "Button2", "Cancel");
-    ok->setDefault(true);
-    lay->addLayout(buttonRow({ok, cancel}));
+    connect(okCancel(this, lay, "Ok"), &QPushButton::clicked, this, &PhaseColourDialog::ok);
     connect(list_, &QListWidget::currentRowChanged, this, &PhaseColourDialog::modeChosen);
-    connect(ok, &QPushButton::clicked, this, &PhaseColourDialog::ok);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     modeChosen(1);
 }
 
@@ -283,13 +279,8 @@ PictureSizeDialog::PictureSizeDialog(State& s, QWidget* parent) : QDialog(parent
         "The file name decides the format: .png (lossless), .pdf (vector), otherwise JPEG.", this);
     hint->setWordWrap(true);
     lay->addWidget(hint);
-    auto* ok = button(this, "Button1", "OK");
-    auto* cancel = button(this, "Button2", "Cancel");
-    ok->setDefault(true);
-    lay->addLayout(buttonRow({ok, cancel}));
+    connect(okCancel(this, lay, "OK"), &QPushButton::clicked, this, &PictureSizeDialog::ok);
     connect(presets_, &QComboBox::activated, this, &PictureSizeDialog::itemChosen);
-    connect(ok, &QPushButton::clicked, this, &PictureSizeDialog::ok);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     prepare();
 }
 
