@@ -104,10 +104,11 @@ ExportGeometry exportGeometry(const State& s, const ExportSettings& e, bool allI
 std::string exportNumber(Extended t, int D, int I) {
     std::string s = fmtGeneral(t, 15, '.');
     std::replace(s.begin(), s.end(), ',', '.');
-    if (D <= 0) return s;
+    // Exponent forms (times beyond 15 digits) are not padded.
+    if (D <= 0 || s.find_first_of("Ee") != std::string::npos) return s;
     // A whole number gets its point first, so that the padding below
     // pads the integer digits, not the decimals.
-    if (s.find('.') == std::string::npos && s.find_first_of("Ee") == std::string::npos) s += '.';
+    if (s.find('.') == std::string::npos) s += '.';
     const std::size_t sign = (!s.empty() && s[0] == '-') ? 1 : 0;
     for (std::size_t p = s.find('.'); p != std::string::npos && p < std::size_t(I); p = s.find('.'))
         s.insert(sign, "0");

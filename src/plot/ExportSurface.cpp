@@ -5,6 +5,7 @@
 #include <QPaintDevice>
 #include <cmath>
 
+#include "core/Errors.h"
 #include "plot/PanelDrawing.h"
 #include "plot/PlotCanvas.h"
 
@@ -33,6 +34,9 @@ void ExportSurface::text(int x, int y, const std::string& text, QRgb fg, QRgb bg
 }
 
 RasterSurface::RasterSurface(int w, int h) : ExportSurface(w, h), img_(blankImage(w, h)) {
+    if (img_.isNull() || img_.width() != w || img_.height() != h)
+        throw IoError("not enough memory for a picture of " + std::to_string(w) + " x " +
+                      std::to_string(h) + " pixels");
     // The raster writes the pixels while the painter draws the text; both
     // work on the same memory, which the painter keeps from detaching.
     painter_ = std::make_unique<QPainter>(&img_);

@@ -126,6 +126,7 @@ TEST(ExportNumber, PadsTheTimeLabels) {
         {5, 1, 2, "05.0"},
         {-0.5L, 1, 3, "-00.5"},
         {-12.5L, 1, 3, "-12.5"},
+        {1e20L, 2, 21, "1E20"},
     };
     // clang-format on
     for (const Case& c : cases)
