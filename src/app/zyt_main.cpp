@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "app/script/ScriptRunner.h"
+#include "plot/PlotCanvas.h"
 #include "ui/MainWindow.h"
 
 int main(int argc, char** argv) {
+    zyt::ensureRuntimeDir();
     QApplication app(argc, argv);
     auto state = std::make_unique<zyt::State>();
     zyt::initialiseState(*state);

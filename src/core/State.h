@@ -23,6 +23,10 @@ struct MenuState {
     bool errorbar1Enabled = false;
     bool errorbar1 = false;
     std::string redSetCompCaption = "&Set Comparison";
+    // The Form menu's switches: tool buttons, top tool bar, bottom panel.
+    bool N25 = true;
+    bool N26 = true;
+    bool N27 = true;
 };
 
 // Writer state of the data-file writer.

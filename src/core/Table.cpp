@@ -141,17 +141,29 @@ void mergeEqualTimes(Table& t) {
     const int kept = int(keep.size());
     if (kept == n) return;
     remapUndo(t, keep);
-    for (int c = kSpareCol; c <= kMaxChannels; ++c) {
+    keepRows(t, keep);
+    if (t.curRow > t.nRows) t.curRow = t.nRows;
+}
+
+void keepRows(Table& t, const std::vector<int>& keep, int firstCol, int lastCol) {
+    const std::size_t n = keep.size();
+    // Rows before the first removed one stay where they are; after it, runs
+    // of consecutive rows move as blocks.
+    std::size_t k0 = 0;
+    while (k0 < n && keep[k0] == int(k0) + 1) ++k0;
+    for (int c = firstCol; c <= lastCol; ++c) {
         Extended* v = t.cells.column(c);
         uint8_t* p = t.cells.flagColumn(c);
-        for (int k = 0; k < kept; ++k) {
-            const int from = keep[std::size_t(k)];
-            v[k + 1] = v[from];
-            p[k + 1] = p[from];
+        for (std::size_t k = k0; k < n;) {
+            std::size_t e = k + 1;
+            while (e < n && keep[e] == keep[e - 1] + 1) ++e;
+            const int from = keep[k];
+            std::memmove(v + k + 1, v + from, (e - k) * sizeof(Extended));
+            std::memmove(p + k + 1, p + from, (e - k) * sizeof(uint8_t));
+            k = e;
         }
     }
-    t.nRows = kept;
-    if (t.curRow > t.nRows) t.curRow = t.nRows;
+    t.nRows = int(n);
 }
 
 void remapUndo(Table& t, const std::vector<int>& kept) {

@@ -177,6 +177,12 @@ std::vector<int> shellSortOrder(const Extended* keys, int n);
 // 1..nRows when rows were removed (0 stays 0 for an empty table).
 void mergeEqualTimes(Table& t);
 
+// Rows `keep` (old numbers, ascending) become rows 1..keep.size() of the
+// columns firstCol..lastCol with their flags, in one pass; nRows := their
+// number. Every multi-row deletion ends here.
+void keepRows(Table& t, const std::vector<int>& keep, int firstCol = kSpareCol,
+              int lastCol = kMaxChannels);
+
 // Undo entries name rows by number: after rows were removed or reordered,
 // entries follow their rows; entries of removed rows are dropped.
 // `kept[i]` is the old number of the row that is now row i + 1.

@@ -16,7 +16,8 @@ namespace {
 const std::map<std::string, int>& vkCodes() {
     static const std::map<std::string, int> m = [] {
         std::map<std::string, int> v = {
-            {"Backspace", 8}, {"Tab", 9},       {"Enter", 13},    {"Esc", 27},
+            {"Backspace", 8}, {"Tab", 9},       {"Enter", 13},    {"Shift", 16},
+            {"Ctrl", 17},     {"Alt", 18},      {"Esc", 27},
             {"Space", 32},    {"PageUp", 33},   {"PageDown", 34}, {"End", 35},
             {"Home", 36},     {"Left", 37},     {"Up", 38},       {"Right", 39},
             {"Down", 40},     {"Insert", 45},   {"Delete", 46},   {"Numpad*", 106},
@@ -217,8 +218,8 @@ void KeyTable::bindViewKeys() {
     on("[", ModNone, [](State& s) { return redrawIf(leftEdgeOnCursor(s)); });
     on("]", ModNone, [](State& s) { return redrawIf(rightEdgeOnCursor(s)); });
     on("E", ModNone, [](State& s) { return redrawIf(centerOnCursor(s)); });
-    on("Numpad+", ModNone, [](State& s) { return redrawIf(zoomIn(s)); });
-    on("Numpad-", ModNone, [](State& s) { return redrawIf(zoomOut(s)); });
+    on("Numpad+", ModNone, [](State& s) { return redrawIf(zoomKey(s, true)); });
+    on("Numpad-", ModNone, [](State& s) { return redrawIf(zoomKey(s, false)); });
     on("R", ModNone, showEverything);
     on("7", ModNone, rangesOfVisibleRows);
     on("8", ModNone, zoomToSelection);
@@ -285,6 +286,9 @@ KeyTable::KeyTable() {
     on("D", ModNone, deleteChannel);
     on("V", ModNone, interpolatePoint);
     on("M", ModNone, [](State& s) { return toggleUnits(s, true); });
+    // Ctrl+M belongs to the menu ("Non-Reverse Y Axis"); the conversion
+    // never runs with Ctrl held.
+    on("M", ModCtrl, [](State&) { return kNothing; });
     on("I", ModNone, [](State& s) { return toggleUnits(s, false); });
     on("A", ModNone, toggleChannelMark);
     on("T", ModNone, spareToChannel2);

@@ -44,10 +44,6 @@ void updateSelection(State& s, int x, int y) {
     showSelection(s);
 }
 
-bool rowVisible(const State& s, int r) {
-    return r >= s.view.viewFirst && r <= s.view.viewLast;
-}
-
 // Ctrl + press: from the cursor to the point under the pointer.
 void deleteRange(State& s, int r0, int c0) {
     Table& t = s.table;
@@ -62,19 +58,18 @@ void deleteRange(State& s, int r0, int c0) {
         tEnd = t.obs(r0, kTimeCol);
     }
     t.curRow = start;
-    // Each step deletes one row or point; the walk only goes forward and
-    // ends when the cursor would fall back before the range.
+    if (c1 != c0) {
+        deleteRowRange(s, start, tEnd);
+        return;
+    }
+    // Each step deletes one point (no row moves); the walk only goes
+    // forward and ends when the cursor would fall back before the range.
     for (int guard = t.nRows + 1; guard > 0 && t.nRows > 0; --guard) {
         if (t.curRow < start || t.curRow > t.nRows) break;
         const Extended tc = t.obs(t.curRow, kTimeCol);
-        if (c1 != c0) {
-            if (!(tc <= tEnd) || !rowVisible(s, t.curRow)) break;
-            deleteRow(s);
-        } else {
-            if (!(tc <= tEnd) || !(tc <= s.view.xRight)) break;
-            if (!t.present(t.curRow, t.curChan)) break;
-            deletePoint(s);
-        }
+        if (!(tc <= tEnd) || !(tc <= s.view.xRight)) break;
+        if (!t.present(t.curRow, t.curChan)) break;
+        deletePoint(s);
     }
 }
 
@@ -147,8 +142,9 @@ Effects mouseMove(State& s, int x, int y, MouseButtons b) {
         return kNothing;
     }
     const int c = panelOfRow(s, y);
-    s.view.label1 = fmtFixedPrec(timeAtX(s.view, x), 11, 5);
-    s.view.label2 = fmtFixedPrec(valueAtY(s, c, y), 15, 7);
+    const char sep = s.table.decimalSep;
+    s.view.label1 = fmtFixedPrec(timeAtX(s.view, x), 11, 5, sep);
+    s.view.label2 = fmtFixedPrec(valueAtY(s, c, y), 15, 7, sep);
     return kNothing;
 }
 
@@ -160,8 +156,9 @@ Effects mouseRelease(State& s, int x, int y, MouseButtons b) {
 
 void showSelection(State& s) {
     const MouseState& m = s.mouse;
-    s.view.label8 = "x1=" + fmtGeneral(m.selX1) + " x2=" + fmtGeneral(m.selX2) +
-                    " y1=" + fmtGeneral(m.selY1) + " y2=" + fmtGeneral(m.selY2);
+    const char sep = s.table.decimalSep;
+    s.view.label8 = "x1=" + fmtGeneral(m.selX1, 15, sep) + " x2=" + fmtGeneral(m.selX2, 15, sep) +
+                    " y1=" + fmtGeneral(m.selY1, 15, sep) + " y2=" + fmtGeneral(m.selY2, 15, sep);
 }
 
 Effects moveSelectionEdge(State& s, const std::string& arrow, bool shift) {

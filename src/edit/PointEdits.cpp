@@ -1,6 +1,7 @@
 #include "edit/PointEdits.h"
 
 #include <cmath>
+#include <vector>
 
 #include "io/Format.h"
 #include "io/TextFile.h"
@@ -88,6 +89,105 @@ Effects deleteRow(State& s) {
     }
     cursorToPresentPoint(s);
     return kPictureOnly;
+}
+
+namespace {
+
+// The rows still there, by their number in the shrinking table: a Fenwick
+// tree over the stored rows (1 = still there) finds the k-th one.
+class RowsLeft {
+  public:
+    explicit RowsLeft(int n) : n_(n), tree_(std::size_t(n) + 1, 0) {
+        for (int i = 1; i <= n; ++i) {
+            tree_[std::size_t(i)] += 1;
+            const int up = i + (i & -i);
+            if (up <= n) tree_[std::size_t(up)] += tree_[std::size_t(i)];
+        }
+        for (top_ = 1; top_ * 2 <= n; top_ *= 2) {
+        }
+    }
+    // The stored row that is row k (1..count) now.
+    int stored(int k) const {
+        int pos = 0;
+        for (int step = top_; step > 0; step /= 2) {
+            if (pos + step <= n_ && tree_[std::size_t(pos + step)] < k) {
+                pos += step;
+                k -= tree_[std::size_t(pos)];
+            }
+        }
+        return pos + 1;
+    }
+    void remove(int storedRow) {
+        for (int i = storedRow; i <= n_; i += i & -i) tree_[std::size_t(i)] -= 1;
+    }
+
+  private:
+    int n_;
+    int top_ = 1;
+    std::vector<int> tree_;
+};
+
+}  // namespace
+
+void deleteRowRange(State& s, int start, Extended tEnd) {
+    Table& t = s.table;
+    const int n0 = t.nRows;
+    if (n0 < 1) return;
+    const ViewState& v = s.view;
+    const int ch = t.curChan;
+    const bool chanOk = ch >= 1 && ch <= kMaxChannels;
+    const Extended* time = t.cells.column(kTimeCol);
+    uint8_t* here = chanOk ? t.cells.flagColumn(ch) : nullptr;
+    RowsLeft rows(n0);
+    std::vector<uint8_t> gone(std::size_t(n0) + 1, 0);
+    std::vector<int> goneAt(std::size_t(n0) + 1, 0);  // the row number it had when deleted
+    int n = n0;
+    int cur = start;
+    for (int guard = n0 + 1; guard > 0 && n > 0; --guard) {
+        if (cur < start || cur > n) break;
+        const int o = rows.stored(cur);
+        if (!(time[o] <= tEnd) || cur < v.viewFirst || cur > v.viewLast) break;
+        // Ctrl+Delete at `cur`.
+        const int oldN = n;
+        rows.remove(o);
+        gone[std::size_t(o)] = 1;
+        goneAt[std::size_t(o)] = cur;
+        --n;
+        if (s.menu.fasecur1 && chanOk) {
+            const int twin = twinRow(cur, oldN);
+            if (twin >= 1 && twin <= n) here[rows.stored(twin)] = 0;
+        }
+        // The cursor as after a deletion.
+        if (!chanOk || n < 1) continue;
+        cur = std::clamp(cur, 1, n);
+        while (!here[rows.stored(cur)] && cur < v.viewLast && cur < n) ++cur;
+        while (!here[rows.stored(cur)] && cur > 1) --cur;
+    }
+    if (n == n0) {
+        t.curRow = cur;
+        return;
+    }
+    std::vector<int> keep;
+    keep.reserve(std::size_t(n));
+    std::vector<int> newRow(std::size_t(n0) + 1, 0);
+    for (int r = 1; r <= n0; ++r) {
+        if (gone[std::size_t(r)]) continue;
+        keep.push_back(r);
+        newRow[std::size_t(r)] = int(keep.size());
+    }
+    // Undo entries follow their rows; those of deleted rows become void.
+    for (UndoEntry& e : t.undo) {
+        if (e.row < 1 || e.row > n0) continue;
+        if (gone[std::size_t(e.row)]) {
+            e.value = 0;
+            e.row = goneAt[std::size_t(e.row)];
+        } else {
+            e.row = newRow[std::size_t(e.row)];
+        }
+    }
+    // The time and the loaded channels move; the spare cell stays.
+    keepRows(t, keep, kTimeCol, std::min(t.lastChan, kMaxChannels));
+    t.curRow = cur;
 }
 
 Effects deleteChannel(State& s) {
@@ -224,10 +324,13 @@ Effects parabolicExtremum(State& s, Reporter& rep, const std::string& folder) {
     const Extended cc = (x2 * y1 - x1 * y2) / (x2 - x1) + a * x1 * x2;
     const Extended ye = (4 * a * cc - b * b) / (4 * a);
 
-    std::string text = "parabolic extremum x_e=" + fmtGeneral(xe) + "\n y_e=" + fmtGeneral(ye);
+    const char sep = s.table.decimalSep;
+    std::string text =
+        "parabolic extremum x_e=" + fmtGeneral(xe, 15, sep) + "\n y_e=" + fmtGeneral(ye, 15, sep);
     std::string line = fmtE23(xe) + " " + fmtE23(ye);
     if (xe > 0) {
-        text += "\n1/x_e=" + fmtGeneral(1 / xe) + "\nlg x_e=" + fmtGeneral(std::log10(xe));
+        text += "\n1/x_e=" + fmtGeneral(1 / xe, 15, sep) +
+                "\nlg x_e=" + fmtGeneral(std::log10(xe), 15, sep);
         line += " " + fmtE23(1 / xe) + " " + fmtE23(std::log10(xe));
     }
     appendToFile(folder + "ext.dat", line + "\r\n");

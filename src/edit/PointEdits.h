@@ -17,9 +17,14 @@ void pushUndo(Table& t, int row, int chan, Extended value);
 // while absent and above row 1.
 void cursorToPresentPoint(State& s);
 
-Effects deletePoint(State& s);                // Delete
-Effects undoDeletion(State& s);               // Ctrl+Z
-Effects deleteRow(State& s);                  // Ctrl+Delete
+Effects deletePoint(State& s);   // Delete
+Effects undoDeletion(State& s);  // Ctrl+Z
+Effects deleteRow(State& s);     // Ctrl+Delete
+// Ctrl+Delete again and again from row `start` (the cursor goes there) while
+// the cursor's row has a time <= tEnd and lies in rows viewFirst..viewLast.
+// The rows, flags, cursor and undo stack end as those single deletions
+// leave them, but the table moves once: linear in the rows, not quadratic.
+void deleteRowRange(State& s, int start, Extended tEnd);
 Effects deleteChannel(State& s);              // D (only with more than one channel)
 Effects interpolatePoint(State& s);           // V
 Effects toggleUnits(State& s, bool convert);  // M (convert) and I

@@ -27,20 +27,6 @@ bool cursorChannelValid(const Table& t) {
     return t.curChan >= 1 && t.curChan <= kMaxChannels;
 }
 
-// Rows `keep` (ascending) become rows 1..n, whole (all columns with flags).
-void keepRows(Table& t, const std::vector<int>& keep) {
-    const int n = int(keep.size());
-    for (int c = kSpareCol; c <= kMaxChannels; ++c) {
-        Extended* v = t.cells.column(c);
-        uint8_t* p = t.cells.flagColumn(c);
-        for (int i = 0; i < n; ++i) {
-            v[i + 1] = v[keep[std::size_t(i)]];
-            p[i + 1] = p[keep[std::size_t(i)]];
-        }
-    }
-    t.nRows = n;
-}
-
 std::vector<int> completeRows(const Table& t) {
     std::vector<int> keep;
     for (int r = 1; r <= t.nRows; ++r)
@@ -213,19 +199,28 @@ Effects linearTransform(State& s, const LinearTransform& p) {
 Effects splitChannelBySignal(State& s, Reporter& rep, Extended boundary) {
     Table& t = s.table;
     if (t.dataFileName.empty()) return kNothing;
-    if (t.nChan >= kMaxChannels) {
+    // Every loaded channel above the split one moves up, the hidden ones
+    // beyond the selector too, so that none is overwritten.
+    const int top = std::max(t.nChan, t.lastChan);
+    if (top >= kMaxChannels) {
         rep.message("no free channel for the split");
         return kNothing;
     }
     if (t.curChan < 1 || t.curChan > t.nChan) return kNothing;
     const int cur = t.curChan;
-    for (int c = t.nChan; c >= cur + 1; --c) {
+    for (int c = top; c >= cur + 1; --c) {
         for (int r = 1; r <= t.nRows; ++r) {
             t.obs(r, c + 1) = t.obs(r, c);
             t.present(r, c + 1) = t.present(r, c);
         }
+        t.chanUnmarked[std::size_t(c + 1)] = t.chanUnmarked[std::size_t(c)];
+        t.chanInvertY[std::size_t(c + 1)] = t.chanInvertY[std::size_t(c)];
     }
+    t.chanUnmarked[std::size_t(cur + 1)] = t.chanUnmarked[std::size_t(cur)];
+    t.chanInvertY[std::size_t(cur + 1)] = t.chanInvertY[std::size_t(cur)];
     t.nChan += 1;
+    // The new channel is a loaded one: merges, sorts and saves carry it.
+    t.lastChan = top + 1;
     for (int r = 1; r <= t.nRows; ++r) {
         if (t.obs(r, cur) > boundary) {
             t.obs(r, cur + 1) = t.obs(r, cur);

@@ -61,8 +61,9 @@ std::optional<LinearTransform> acceptLinearTransform(LinearTransformFields& f, c
 Effects linearTransform(State& s, const LinearTransform& p);
 
 // "Split channel by signal": values of curChan above `boundary` move to a new
-// channel curChan+1 (the later channels shift up); nChan grows by one. With
-// 20 channels shown it refuses with a message and changes nothing.
+// channel curChan+1 (every later loaded channel shifts up); nChan grows by
+// one and the new channel is a loaded one (lastChan grows too). With no free
+// channel column it refuses with a message and changes nothing.
 Effects splitChannelBySignal(State& s, Reporter& rep, Extended boundary);
 
 Effects dayToCycle(State& s);  // t := 1/t (0 stays), the window kept, re-sorted

@@ -174,7 +174,12 @@ PolynomOutcome polynom(State& s) {
         const Extended* y = T.cells.column(ch);
         const uint8_t* here = T.cells.flagColumn(ch);
         Weights wt{useSigma ? &T.errRows : nullptr, ch};
-        auto used = [&](int r) { return here[r] != 0 && (!useSigma || wt.sigma(r) > 0); };
+        // A value or time that is not finite (an overflow of a transform)
+        // counts as absent, so that no fit turns into NaN.
+        auto used = [&](int r) {
+            return here[r] != 0 && std::isfinite(y[r]) && std::isfinite(time[r]) &&
+                   (!useSigma || (wt.sigma(r) > 0 && std::isfinite(wt.sigma(r))));
+        };
 
         // Count and mean time of the used points.
         int n = 0;

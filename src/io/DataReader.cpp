@@ -1,6 +1,7 @@
 #include "io/DataReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "core/Errors.h"
@@ -25,8 +26,9 @@ struct ReadOutcome {
     bool single = true;   // no value landed in a channel
 };
 
-std::string companionName(const State& s) {
-    return s.table.dataFileName + ".log";
+// Each data file's flags are in its own companion: its name + ".log".
+std::string companionName(const std::string& dataFile) {
+    return dataFile + ".log";
 }
 
 // Lines that are not data lines are skipped silently, but a file that gave
@@ -38,6 +40,12 @@ std::string noDataText(const std::string& file) {
 std::string rowLimitText(const std::string& file) {
     return "File \"" + file + "\": the table holds at most " + std::to_string(kRowCapacity) +
            " rows; the lines after that were not read";
+}
+
+std::string notFiniteText(const std::string& file, long line) {
+    return "File \"" + file + "\", line " + std::to_string(line) +
+           ": a number too large to hold was read as an absent value (a time as a line not "
+           "read)";
 }
 
 std::string columnLimitText(const std::string& file) {
@@ -56,7 +64,7 @@ ReadOutcome readRows(State& s, Reporter& rep, LineReader& in, const std::string&
     out.firstNewRow = t.nRows + 1;
     const char point = t.decimalSep;
     std::string buf;
-    bool rowLimitSaid = false, colLimitSaid = false;
+    bool rowLimitSaid = false, colLimitSaid = false, notFiniteSaid = false;
     std::string_view raw;
     while (in.next(raw)) {
         if (!isDataLine(raw)) continue;
@@ -77,13 +85,18 @@ ReadOutcome readRows(State& s, Reporter& rep, LineReader& in, const std::string&
                 ch = ' ';
         }
         int k = 0;  // 0 = the time is still to come
-        bool overflow = false;
+        bool overflow = false, notFinite = false, badTime = false;
         tokenizeLine(buf, point, [&](const LineField& f) {
+            // A number beyond the range of the type reads as infinity; it
+            // never enters the table (a time drops its line).
+            const bool finite = f.absent || std::isfinite(f.value);
+            notFinite = notFinite || !finite;
             if (k == 0) {
                 if (f.absent) {
                     k = afterAbsentTime;
                 } else {
-                    t.obs(r, kTimeCol) = f.value;
+                    t.obs(r, kTimeCol) = finite ? f.value : 0;
+                    badTime = !finite;
                     k = first;
                 }
                 return;
@@ -92,7 +105,7 @@ ReadOutcome readRows(State& s, Reporter& rep, LineReader& in, const std::string&
                 overflow = true;
                 return;
             }
-            if (!f.absent) {
+            if (!f.absent && finite) {
                 t.obs(r, k) = f.value;
                 t.present(r, k) = 1;
             }
@@ -103,7 +116,12 @@ ReadOutcome readRows(State& s, Reporter& rep, LineReader& in, const std::string&
             rep.message(columnLimitText(fileName));
             colLimitSaid = true;
         }
-        if (k == 0) {
+        if (notFinite && !notFiniteSaid) {
+            rep.message(notFiniteText(fileName, in.lineNumber()));
+            notFiniteSaid = true;
+        }
+        if (k == 0 || badTime) {
+            for (int c = 1; c <= kMaxChannels; ++c) t.present(r, c) = 0;
             --t.nRows;  // not even a time was read
             continue;
         }
@@ -112,7 +130,7 @@ ReadOutcome readRows(State& s, Reporter& rep, LineReader& in, const std::string&
     return out;
 }
 
-// The ".log" companion of the main data file, consumed from its beginning
+// The ".log" companion of the file just read, consumed from its beginning
 // for the new rows and channels first..lastChan. A '0' makes the cell
 // absent. It can only take away: a cell that got no value from its line stays
 // absent, and cells beyond the companion's end keep what their line gave.
@@ -131,9 +149,9 @@ void applyCompanion(State& s, Reporter& rep, const std::string& fileName, int fi
     const std::size_t chans = std::size_t(std::max(t.lastChan - firstChan + 1, 0));
     const std::size_t cells = rows * chans;
     if (flags->size() == cells) return;
-    std::string text = "File \"" + companionName(s) + "\" holds " + std::to_string(flags->size()) +
-                       " flags for the " + std::to_string(cells) + " values read from \"" +
-                       fileName + "\"";
+    std::string text = "File \"" + companionName(fileName) + "\" holds " +
+                       std::to_string(flags->size()) + " flags for the " + std::to_string(cells) +
+                       " values read from \"" + fileName + "\"";
     text += flags->size() < cells ? "; the values without a flag keep what their lines gave"
                                   : "; the flags beyond them were not used";
     rep.message(text);
@@ -173,8 +191,8 @@ std::string setComparisonCaption(const State& s) {
            fmtFixedPrec(s.red.compMag, 5, 2) + ")";
 }
 
-std::optional<std::string> readCompanion(const State& s) {
-    const std::string log = companionName(s);
+std::optional<std::string> readCompanion(const std::string& dataFile) {
+    const std::string log = companionName(dataFile);
     if (!fileExists(log)) return std::nullopt;
     return readWholeFile(log);
 }
@@ -185,7 +203,7 @@ void addchanel(State& s, Reporter& rep, const std::string& fileName) {
         return;
     }
     LineReader in(fileName);  // an unreadable file ends the command before anything changes
-    addchanelFrom(s, rep, fileName, in, readCompanion(s));
+    addchanelFrom(s, rep, fileName, in, readCompanion(fileName));
 }
 
 void addchanelFrom(State& s, Reporter& rep, const std::string& fileName, LineReader& in,
@@ -235,7 +253,7 @@ void readAddDataFile(State& s, Reporter& rep, const std::string& fileName) {
         return;
     }
     LineReader in(fileName);
-    readAddDataFrom(s, rep, fileName, in, readCompanion(s));
+    readAddDataFrom(s, rep, fileName, in, readCompanion(fileName));
 }
 
 void readAddDataFrom(State& s, Reporter& rep, const std::string& fileName, LineReader& in,

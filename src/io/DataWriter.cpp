@@ -107,10 +107,14 @@ void unpack(State& s) {
     s.view.spinMax = s.view.spinValue = std::max(t.lastChan, 1);
 }
 
-std::string beforeFirstDot(const std::string& name) {
+// The path up to the first '.' of the file's own name; the folder stays
+// whole, whatever points its names hold ("obs/v1.2/star.dat" -> "obs/v1.2/star").
+std::string beforeFirstDot(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const std::string name = path.substr(folder.size());
     const std::size_t dot = name.find('.');
-    if (dot == std::string::npos || dot == 0) return name;
-    return name.substr(0, dot);
+    if (dot == std::string::npos || dot == 0) return path;
+    return folder + name.substr(0, dot);
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

@@ -248,7 +248,7 @@ void drawPoints(const State& s, Raster& ras, int width, int height, PointRules r
         };
         int count = 0;
         for (int r = vf; r <= vl; ++r) {
-            if (!here[r]) continue;
+            if (!here[r] || !std::isfinite(val[r])) continue;
             const int x = xs[std::size_t(r - vf)];
             const int y = yOf(val[r]);
             QRgb col = base;
@@ -362,7 +362,7 @@ Extended statusCycle(const State& s, Extended x) {
 
 }  // namespace
 
-std::string statusLine(const State& s) {
+std::string statusLine(const State& s, bool cursorMove) {
     const Table& t = s.table;
     const int r = t.curRow;
     if (r < 1 || r > t.nRows || t.curChan < 1 || t.curChan > kMaxChannels) return "";
@@ -385,7 +385,10 @@ std::string statusLine(const State& s) {
         const Extended E = statusCycle(s, val);
         Extended ph = E - std::trunc(E);
         if (ph < 0) ph += 1;
-        text += (s.view.allInOne ? " fase:=" : " phase:=") + fmtFixedPrec(ph, 6, 4, sep);
+        // A cursor move and the all-in-one drawing word it as the channel
+        // panels' drawing never does.
+        const bool fase = cursorMove || s.view.allInOne;
+        text += (fase ? " fase:=" : " phase:=") + fmtFixedPrec(ph, 6, 4, sep);
     }
     return text;
 }
@@ -434,7 +437,7 @@ void redrawCursor(State& s, PlotCanvas& canvas) {
     QImage img = canvas.cursorless.copy();
     drawCursorMarker(s, img);
     canvas.picture = img;
-    s.view.label8 = statusLine(s);
+    s.view.label8 = statusLine(s, true);
 }
 
 }  // namespace zyt

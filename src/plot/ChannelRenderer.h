@@ -38,8 +38,11 @@ void Pictures(State& s, PlotCanvas& canvas);
 // status line of the current point.
 void redrawCursor(State& s, PlotCanvas& canvas);
 
-// The status line of the current point (Label8).
-std::string statusLine(const State& s);
+// The status line of the current point (Label8), numbers with decimalSep.
+// With light elements set (and no phase curve shown) it ends with the phase
+// of the current value: " phase:=" after a drawing, " fase:=" after a cursor
+// move (`cursorMove`).
+std::string statusLine(const State& s, bool cursorMove = false);
 
 // The colour period of the phase colouring for the chosen mode.
 Extended phaseColourPeriod(const State& s);

@@ -50,4 +50,14 @@ void disableAfterAddFigure(State& s) {
         false);
 }
 
+void toggleTools(State& s) {
+    s.menu.N25 = !s.menu.N25;
+}
+void toggleFrontPanel(State& s) {
+    s.menu.N26 = !s.menu.N26;
+}
+void toggleDownPanel(State& s) {
+    s.menu.N27 = !s.menu.N27;
+}
+
 }  // namespace zyt

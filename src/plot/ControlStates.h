@@ -13,4 +13,11 @@ void disableOnClean(State& s);
 // "Add Fig" leaves the window commands disabled until the next drawing.
 void disableAfterAddFigure(State& s);
 
+// The Form menu's switches: "Tools" (the tool buttons), "Front Panel" (the
+// tool bar), "Down Panel" (the status panel); each shows or hides and its
+// check mark follows.
+void toggleTools(State& s);
+void toggleFrontPanel(State& s);
+void toggleDownPanel(State& s);
+
 }  // namespace zyt

@@ -329,7 +329,7 @@ class ExportDrawer {
         int count = 0, px = 0, py = 0;
         for (int r = vf; r <= vl; ++r) {
             if (((r - vf) & 0xffff) == 0xffff && scope && scope->step(ch - 1)) return false;
-            if (!here[r]) continue;
+            if (!here[r] || !std::isfinite(val[r])) continue;
             const int x = xOf(tcol[r]);
             const int y = roundPixel(yOf(ch, val[r]));
             QRgb c = base;

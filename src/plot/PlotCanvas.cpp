@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -14,16 +15,25 @@
 
 namespace zyt {
 
+void ensureRuntimeDir() {
+    if (const char* d = std::getenv("XDG_RUNTIME_DIR"); d && *d) return;
+    // The window library wants a private folder for its runtime files and
+    // warns on every start without one; a session without a login manager
+    // (a batch run, a test, a container) has none, so make ours.
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string dir =
+        std::string(tmp && *tmp ? tmp : "/tmp") + "/zyt-runtime-" + std::to_string(getuid());
+    struct stat st {};
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return;
+    if (stat(dir.c_str(), &st) != 0 || st.st_uid != getuid() || !S_ISDIR(st.st_mode)) return;
+    if ((st.st_mode & 0777) != 0700 && chmod(dir.c_str(), 0700) != 0) return;
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+}
+
 void ensureGuiApplication() {
     if (QGuiApplication::instance()) return;
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Without a desktop session the library would warn on the error stream
-    // before it falls back to the same private folder.
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        const std::string dir = "/tmp/runtime-" + std::to_string(getuid());
-        mkdir(dir.c_str(), 0700);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-    }
+    ensureRuntimeDir();
     static int argc = 1;
     static char name[] = "zyt";
     static char* argv[] = {name, nullptr};

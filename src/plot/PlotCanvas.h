@@ -14,6 +14,10 @@ struct PlotCanvas {
 // Makes sure text can be drawn into a QImage: creates a QGuiApplication on
 // the offscreen platform when the program has none (the batch runner).
 void ensureGuiApplication();
+// Points XDG_RUNTIME_DIR at a private folder of this user (made when needed)
+// when the environment names none, so that the window library starts
+// without a warning. Call before the application object is made.
+void ensureRuntimeDir();
 
 // A white picture of w x h pixels (at least 1 x 1).
 QImage blankImage(int w, int h);

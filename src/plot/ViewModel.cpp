@@ -119,7 +119,7 @@ void computeRanges(State& s, Reporter* rep) {
         const Extended* val = t.cells.column(ch);
         const uint8_t* here = t.cells.flagColumn(ch);
         for (int r = first; r <= last; ++r) {
-            if (!here[r]) continue;
+            if (!here[r] || !std::isfinite(val[r])) continue;  // an overflow is no range
             Extended e = 0;
             if (withErrors) {
                 if (r <= t.errRows.rows && ch <= t.errRows.cols && !t.errRows.empty()) {
@@ -286,11 +286,15 @@ bool setSpinValue(State& s, int value) {
 }
 
 namespace {
-bool zoomBy(State& s, bool in) {
+// The tool buttons also clear Label4 and pictureSaved and set shiftDir; the
+// numpad keys change the window only.
+bool zoomBy(State& s, bool in, bool button) {
     if (!haveData(s)) return false;
     ViewState& v = s.view;
-    v.label4.clear();
-    v.pictureSaved = 0;
+    if (button) {
+        v.label4.clear();
+        v.pictureSaved = 0;
+    }
     const int cur = cursorRow(s);
     s.table.curRow = cur;
     const Extended c = timeOf(s, cur);
@@ -314,17 +318,22 @@ bool zoomBy(State& s, bool in) {
             v.xLeft = v.xRight - v.xSpan;
         }
     }
-    takeSymbolFromDialog(s);
-    v.shiftDir = true;
+    if (button) {
+        takeSymbolFromDialog(s);
+        v.shiftDir = true;
+    }
     return true;
 }
 }  // namespace
 
 bool zoomIn(State& s) {
-    return zoomBy(s, true);
+    return zoomBy(s, true, true);
 }
 bool zoomOut(State& s) {
-    return zoomBy(s, false);
+    return zoomBy(s, false, true);
+}
+bool zoomKey(State& s, bool in) {
+    return zoomBy(s, in, false);
 }
 
 bool shiftLeft(State& s) {

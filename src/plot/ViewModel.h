@@ -69,6 +69,9 @@ bool setSpinValue(State& s, int value);
 // Window commands. Each returns true when the caller must redraw.
 bool zoomIn(State& s);   // half the window around the cursor
 bool zoomOut(State& s);  // double it
+// Numpad + / - : the same window change, without the buttons' side effects
+// on Label4, pictureSaved and shiftDir.
+bool zoomKey(State& s, bool in);
 bool shiftLeft(State& s);
 bool shiftRight(State& s);
 bool leftEdgeOnCursor(State& s);

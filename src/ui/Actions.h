@@ -1,11 +1,13 @@
 #pragma once
 // The action table: every command of the window once, with its designer
-// name, caption (the hint for a tool button), shortcut, place, icon, start
-// state and what it runs. The menus, the tool bar and the rules text are
-// built from it; the key table feeds the application-level key dispatch.
-// A later command is one more line here (a row that runs nothing keeps its
-// control hidden until its command exists).
+// name, caption (the hint for a tool button), place, icon, start state and
+// what it runs. Shortcuts come from the table of menu shortcuts
+// (edit/MenuShortcuts.h) that zyt-cli's keys go through as well. The menus, the tool bar and the
+// rules text are built from it; the key table feeds the application-level key dispatch. A later
+// command is one more line here (a row that runs nothing keeps its control hidden until its command
+// exists).
 #include <Qt>
+#include <string>
 #include <vector>
 
 #include "core/Effects.h"
@@ -35,9 +37,8 @@ enum class Place {
 };
 
 struct ActionSpec {
-    const char* name;      // objectName (designer name)
-    const char* caption;   // menu caption with '&', or the tool button's hint
-    const char* shortcut;  // QKeySequence text, "" for none
+    const char* name;     // objectName (designer name)
+    const char* caption;  // menu caption with '&', or the tool button's hint
     Place place;
     int icon;      // QStyle::StandardPixmap, -1 for a text button
     bool enabled;  // at start
@@ -49,6 +50,8 @@ struct ActionSpec {
 };
 
 const std::vector<ActionSpec>& actionTable();
+// The row of a designer name, nullptr when the table has none.
+const ActionSpec* findAction(const std::string& designerName);
 
 // The menus of the menu bar: Place, objectName, caption.
 struct MenuSpec {

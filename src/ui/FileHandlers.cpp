@@ -16,8 +16,8 @@ void MainWindow::N10Click() {
         s_.openAsk = 1;
         canvas_.picture = blankImage(s_.view.imageWidth, s_.view.imageHeight);
         image1_->setPicture(canvas_.picture);
+        // A cancelled dialog still resets the comparison star and the name.
         const std::vector<std::string> chosen = chooseOpenFiles();
-        if (chosen.empty()) return;
         if (openCommand(s_, reporter_, chosen)) {
             s_.menu.evenchanneliserror1 = false;
             afterLoadRedraw();
@@ -102,6 +102,35 @@ void MainWindow::GenerateRandom1Click() {
     runGuarded([&] {
         generateRandom(s_, reporter_, p);
         if (haveData(s_)) afterLoadRedraw();
+    });
+}
+
+void MainWindow::saveinifile1Click() {
+    runGuarded([&] {
+        // Preset with the first file of the last Open; ".ini" is appended.
+        if (auto name = chooseSaveFile("Save ini File", "ini (*.ini)")) {
+            if (!name->empty()) saveWeightsFile(s_, *name);
+        }
+    });
+}
+
+void MainWindow::openinifile1Click() {
+    runGuarded([&] {
+        if (auto name = chooseOpenFile("Open ini File", "ini (*.ini)")) {
+            if (!name->empty()) openWeightsFile(s_, *name);
+        }
+    });
+}
+
+// "Add new channel" of the Color menu: the columns of one file become
+// channels after those shown.
+void MainWindow::Addnewcolor1Click() {
+    runGuarded([&] {
+        if (!s_.table.fileList) return;
+        auto name =
+            chooseOpenFile("Add new channel", "dat (*.dat);;line file (*.lin);;all files (*)");
+        if (!name || name->empty()) return;
+        if (addChannelCommand(s_, reporter_, *name)) afterLoadRedraw();
     });
 }
 

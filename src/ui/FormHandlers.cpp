@@ -1,7 +1,5 @@
 // The main window's handlers of the Form menu: the tool bar and panel
 // switches, Clean, Report on file and Initial.
-#include <QToolButton>
-
 #include "plot/ChannelRenderer.h"
 #include "plot/ControlStates.h"
 #include "plot/ViewModel.h"
@@ -11,29 +9,18 @@
 namespace zyt {
 
 void MainWindow::N25Click() {
-    const bool show =
-        !toolButtons_.empty() && !std::any_of(toolButtons_.begin(), toolButtons_.end(),
-                                              [](QToolButton* b) { return b->isVisible(); });
-    for (QToolButton* b : toolButtons_) {
-        auto* act = b->defaultAction();
-        const bool built =
-            act && actions_.count(act->objectName().toStdString()) &&
-            std::any_of(actionTable().begin(), actionTable().end(), [&](const ActionSpec& a) {
-                return act->objectName() == a.name && a.handler;
-            });
-        b->setVisible(show && built);
-    }
-    actions_["N25"]->setChecked(show);
+    toggleTools(s_);
+    syncFromState();
 }
 
 void MainWindow::N26Click() {
-    panel1_->setVisible(!panel1_->isVisible());
-    actions_["N26"]->setChecked(panel1_->isVisible());
+    toggleFrontPanel(s_);
+    syncFromState();
 }
 
 void MainWindow::N27Click() {
-    panel2_->setVisible(!panel2_->isVisible());
-    actions_["N27"]->setChecked(panel2_->isVisible());
+    toggleDownPanel(s_);
+    syncFromState();
 }
 
 void MainWindow::N31Click() {

@@ -1,5 +1,6 @@
 // The Help menu and the two text windows: general information and the
 // rules of use, whose list of keys is made from the action and key tables.
+#include "edit/MenuShortcuts.h"
 #include "ui/Actions.h"
 #include "ui/Dialogs.h"
 #include "ui/InfoTexts.h"
@@ -37,9 +38,10 @@ QString MainWindow::rulesText() {
         "  Mouse: click picks a point; Ctrl+click deletes up to the pointer; Alt+drag draws a "
         "rectangle\n");
     for (const ActionSpec& a : actionTable()) {
-        if (!*a.shortcut || !a.handler) continue;
+        const std::string shortcut = shortcutOf(a.name);
+        if (shortcut.empty() || !a.built()) continue;
         QString caption = QString::fromUtf8(a.caption).remove('&').trimmed();
-        keys += "  " + QString::fromLatin1(a.shortcut) + ": " + caption + "\n";
+        keys += "  " + QString::fromStdString(shortcut) + ": " + caption + "\n";
     }
     return rulesIntroText() + keys;
 }

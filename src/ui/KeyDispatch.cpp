@@ -36,22 +36,13 @@ bool KeyDispatcher::eventFilter(QObject* obj, QEvent* e) {
     }
     // Menu shortcuts win over the hot keys. Qt runs them before the key
     // arrives here while the window is active; where nothing marks it active
-    // (no window manager) they are looked up here.
-    const QKeySequence seq(k->keyCombination());
-    for (QAction* a : w_.findChildren<QAction*>()) {
-        if (a->shortcut() == seq && a->isEnabled()) {
-            a->trigger();
-            return true;
-        }
-    }
-    if (auto press = keyPressOf(*k)) {
-        w_.pressKey(*press);
-        return true;
-    }
-    return QObject::eventFilter(obj, e);
+    // (no window manager) the key takes the way every front end takes.
+    // Keys that neither a menu item nor the table knows go on to the
+    // controls after they updated the caption.
+    return w_.pressKey(keyPressOf(*k));
 }
 
-std::optional<KeyPress> keyPressOf(const QKeyEvent& k) {
+KeyPress keyPressOf(const QKeyEvent& k) {
     KeyPress p;
     const auto m = k.modifiers();
     if (m & Qt::ShiftModifier) p.mods |= ModShift;
@@ -81,20 +72,46 @@ std::optional<KeyPress> keyPressOf(const QKeyEvent& k) {
         }
     }
     static const std::map<int, const char*> named = {
-        {Qt::Key_Left, "Left"},     {Qt::Key_Right, "Right"},   {Qt::Key_Up, "Up"},
-        {Qt::Key_Down, "Down"},     {Qt::Key_Home, "Home"},     {Qt::Key_End, "End"},
-        {Qt::Key_Delete, "Delete"}, {Qt::Key_Insert, "Insert"}, {Qt::Key_Escape, "Esc"},
-        {Qt::Key_Space, "Space"},   {Qt::Key_BracketLeft, "["}, {Qt::Key_BracketRight, "]"},
-        {Qt::Key_Backslash, "\\"},  {Qt::Key_PageUp, "PageUp"}, {Qt::Key_PageDown, "PageDown"},
+        {Qt::Key_Left, "Left"},
+        {Qt::Key_Right, "Right"},
+        {Qt::Key_Up, "Up"},
+        {Qt::Key_Down, "Down"},
+        {Qt::Key_Home, "Home"},
+        {Qt::Key_End, "End"},
+        {Qt::Key_Delete, "Delete"},
+        {Qt::Key_Insert, "Insert"},
+        {Qt::Key_Escape, "Esc"},
+        {Qt::Key_Space, "Space"},
+        {Qt::Key_BracketLeft, "["},
+        {Qt::Key_BracketRight, "]"},
+        {Qt::Key_Backslash, "\\"},
+        {Qt::Key_PageUp, "PageUp"},
+        {Qt::Key_PageDown, "PageDown"},
+        {Qt::Key_Return, "Enter"},
+        {Qt::Key_Enter, "Enter"},
+        {Qt::Key_Tab, "Tab"},
+        {Qt::Key_Backtab, "Tab"},
+        {Qt::Key_Backspace, "Backspace"},
+        {Qt::Key_Shift, "Shift"},
+        {Qt::Key_Control, "Ctrl"},
+        {Qt::Key_Alt, "Alt"},
+        {Qt::Key_Semicolon, ";"},
+        {Qt::Key_Equal, "="},
+        {Qt::Key_Comma, ","},
+        {Qt::Key_Minus, "-"},
+        {Qt::Key_Period, "."},
+        {Qt::Key_Slash, "/"},
+        {Qt::Key_QuoteLeft, "`"},
+        {Qt::Key_Apostrophe, "'"},
     };
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
         p.key = std::string(1, char('A' + (key - Qt::Key_A)));
     } else if (key >= Qt::Key_0 && key <= Qt::Key_9) {
         p.key = std::string(1, char('0' + (key - Qt::Key_0)));
+    } else if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+        p.key = "F" + std::to_string(key - Qt::Key_F1 + 1);
     } else if (auto it = named.find(key); it != named.end()) {
         p.key = it->second;
-    } else {
-        return std::nullopt;
     }
     return p;
 }

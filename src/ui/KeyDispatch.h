@@ -3,7 +3,6 @@
 // the key up in the key table while the main window is the active window,
 // and runs its handler instead of passing the key to the focused control.
 #include <QObject>
-#include <optional>
 
 #include "edit/KeyTable.h"
 
@@ -13,9 +12,10 @@ namespace zyt {
 
 class MainWindow;
 
-// The key of the hot-key table that a key event is; nothing for keys the
-// table has no name for.
-std::optional<KeyPress> keyPressOf(const QKeyEvent& k);
+// The key of the hot-key table that a key event is. Every key has one; a key
+// without a name of its own (a media key, say) gets an empty name, so that
+// it still updates the caption.
+KeyPress keyPressOf(const QKeyEvent& k);
 
 class KeyDispatcher : public QObject {
     Q_OBJECT

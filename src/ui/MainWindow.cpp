@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "edit/MenuShortcuts.h"
 #include "edit/Mouse.h"
 #include "io/DataReader.h"
 #include "io/DataWriter.h"
@@ -48,11 +49,17 @@ MainWindow::MainWindow(State& s, std::string commandLineFile, QWidget* parent)
 
     chooseOpenFiles = [this] {
         const QStringList names = QFileDialog::getOpenFileNames(
-            this, "Open", QString(),
+            this, "Open", dialogFolder(),
             "Dat File (*.dat);;Txt File(*.txt);;line file (*.lin);;all files (*)");
         std::vector<std::string> out;
         for (const QString& n : names) out.push_back(n.toStdString());
         return out;
+    };
+    chooseOpenFile = [this](const QString& title,
+                            const QString& filter) -> std::optional<std::string> {
+        const QString n = QFileDialog::getOpenFileName(this, title, dialogFolder(), filter);
+        if (n.isEmpty()) return std::nullopt;
+        return n.toStdString();
     };
     chooseSaveFile = [this](const QString& title,
                             const QString& filter) -> std::optional<std::string> {
@@ -78,6 +85,10 @@ MainWindow::~MainWindow() {
 
 // The dialogs, once, in the order of their numbers; they live for the
 // whole run.
+QString MainWindow::dialogFolder() const {
+    return QString::fromStdString(folderOf(s_.openDialogFileName));
+}
+
 void MainWindow::createDialogs() {
     form5_ = new ReportDialog(this);
     createPictureDialogs(4);
@@ -110,72 +121,6 @@ void MainWindow::createDialogs() {
     };
 }
 
-void MainWindow::buildPanels() {
-    auto* central = new QWidget(this);
-    auto* lay = new QVBoxLayout(central);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-
-    panel1_ = new QFrame(central);
-    panel1_->setObjectName("Panel1");
-    panel1_->setFrameShape(QFrame::StyledPanel);
-    auto* bar = new QHBoxLayout(panel1_);
-    bar->setContentsMargins(4, 2, 4, 2);
-    bar->setSpacing(2);
-    lay->addWidget(panel1_);
-
-    image1_ = new PlotWidget(central);
-    image1_->onResize = [this](int w, int h) { plotResized(w, h); };
-    image1_->setMouseTracking(true);
-    auto mouse = [this](Effects (*f)(State&, int, int, MouseButtons)) {
-        return [this, f](int x, int y, Qt::KeyboardModifiers m, bool left) {
-            runGuarded([&] {
-                MouseButtons b{(m & Qt::ControlModifier) != 0, (m & Qt::AltModifier) != 0, left};
-                applyEffects(f(s_, x, y, b));
-                const MouseState& ms = s_.mouse;
-                image1_->setBand(ms.bandShown && (ms.selectionReady || (b.alt && left)),
-                                 QRect(QPoint(ms.fixedX, ms.fixedY), QPoint(ms.movingX, ms.movingY))
-                                     .normalized());
-            });
-        };
-    };
-    image1_->onPress = mouse(mousePress);
-    image1_->onMove = mouse(mouseMove);
-    image1_->onRelease = mouse(mouseRelease);
-    lay->addWidget(image1_, 1);
-
-    panel2_ = new QFrame(central);
-    panel2_->setObjectName("Panel2");
-    panel2_->setFrameShape(QFrame::StyledPanel);
-    auto* status = new QHBoxLayout(panel2_);
-    status->setContentsMargins(6, 2, 6, 2);
-    auto makeLabel = [&](const char* name, int stretch) {
-        auto* l = new QLabel(panel2_);
-        l->setObjectName(name);
-        status->addWidget(l, stretch);
-        return l;
-    };
-    label1_ = makeLabel("Label1", 0);
-    label2_ = makeLabel("Label2", 0);
-    label4_ = makeLabel("Label4", 1);
-    label8_ = makeLabel("Label8", 3);
-    lay->addWidget(panel2_);
-    setCentralWidget(central);
-
-    auto makeCaption = [&](const char* name, const QString& text) {
-        auto* l = new DragLabel(text, image1_);
-        l->setObjectName(name);
-        l->setCursor(Qt::SizeAllCursor);
-        const int number = name[5] - '0';
-        l->onDragStart = [this, number] { s_.mouse.draggedLabel = number; };
-        l->hide();
-        return l;
-    };
-    label5_ = makeCaption("Label5", "");
-    label6_ = makeCaption("Label6", "m");
-    label7_ = makeCaption("Label7", "Time");
-}
-
 void MainWindow::buildActions() {
     std::map<Place, QMenu*> menus;
     for (const MenuSpec& m : menuTable()) {
@@ -187,7 +132,8 @@ void MainWindow::buildActions() {
     for (const ActionSpec& a : actionTable()) {
         auto* act = new QAction(QString::fromUtf8(a.caption), this);
         act->setObjectName(a.name);
-        if (*a.shortcut) act->setShortcut(QKeySequence(QString::fromLatin1(a.shortcut)));
+        if (const std::string keys = shortcutOf(a.name); !keys.empty())
+            act->setShortcut(QKeySequence(QString::fromStdString(keys)));
         act->setCheckable(a.checkable);
         act->setChecked(a.checked);
         act->setEnabled(a.enabled);
@@ -227,40 +173,6 @@ void MainWindow::runStateCommand(StateCommand command) {
     runGuarded([&] {
         if (s_.table.fileList) applyEffects(command(s_));
     });
-}
-
-void MainWindow::buildSpinButton() {
-    auto* bar = static_cast<QHBoxLayout*>(panel1_->layout());
-    spin_ = new QSpinBox(panel1_);
-    spin_->setObjectName("spinedit1");
-    spin_->setReadOnly(true);
-    spin_->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    spin_->setMinimum(1);
-    spin_->setMaximum(1);
-    spin_->setToolTip("Channels shown");
-    bar->addSpacing(12);
-    bar->addWidget(spin_);
-    auto* spinButton = new QWidget(panel1_);
-    spinButton->setObjectName("SpinButton1");
-    auto* sl = new QVBoxLayout(spinButton);
-    sl->setContentsMargins(0, 0, 0, 0);
-    sl->setSpacing(0);
-    auto* up = new QToolButton(spinButton);
-    up->setObjectName("SpinButton1Up");
-    up->setArrowType(Qt::UpArrow);
-    up->setFixedSize(18, 11);
-    up->setToolTip("More channels");
-    auto* down = new QToolButton(spinButton);
-    down->setObjectName("SpinButton1Down");
-    down->setArrowType(Qt::DownArrow);
-    down->setFixedSize(18, 11);
-    down->setToolTip("Fewer channels");
-    sl->addWidget(up);
-    sl->addWidget(down);
-    connect(up, &QToolButton::clicked, this, &MainWindow::SpinButton1UpClick);
-    connect(down, &QToolButton::clicked, this, &MainWindow::SpinButton1DownClick);
-    bar->addWidget(spinButton);
-    bar->addStretch(1);
 }
 
 bool MainWindow::event(QEvent* e) {
@@ -332,12 +244,21 @@ void MainWindow::redraw() {
     image1_->setPicture(canvas_.picture);
 }
 
-void MainWindow::pressKey(const KeyPress& k) {
+bool MainWindow::pressKey(const KeyPress& k) {
+    bool taken = false;
     runGuarded([&] {
         KeyContext ctx{s_, reporter_, [this] { exitWithQuestion(); },
                        [this] { return form38_->choose(); }, ""};
-        applyEffects(keys_.press(ctx, k));
+        auto runMenuItem = [this](const std::string& name) {
+            auto it = actions_.find(name);
+            if (it == actions_.end() || !it->second->isEnabled()) return false;
+            it->second->trigger();
+            return true;
+        };
+        taken = !menuItemOfKey(k).empty() || keys_.has(k.key, k.mods);
+        applyEffects(dispatchKey(keys_, ctx, k, runMenuItem));
     });
+    return taken;
 }
 
 void MainWindow::applyEffects(const Effects& e) {
@@ -369,6 +290,7 @@ void MainWindow::plotResized(int w, int h) {
 
 void MainWindow::syncFromState() {
     setWindowTitle(QString::fromStdString(s_.caption));
+    QApplication::setApplicationName(QString::fromStdString(s_.appTitle));
     for (const auto& [name, on] : s_.view.enabled) {
         auto it = actions_.find(name);
         if (it != actions_.end()) it->second->setEnabled(on);
@@ -382,6 +304,15 @@ void MainWindow::syncFromState() {
     actions_["errorbar1"]->setChecked(s_.menu.errorbar1);
     actions_["errorbar1"]->setEnabled(s_.menu.errorbar1Enabled);
     if (form15_ && form15_->isVisible()) form15_->refresh();
+    actions_["N25"]->setChecked(s_.menu.N25);
+    actions_["N26"]->setChecked(s_.menu.N26);
+    actions_["N27"]->setChecked(s_.menu.N27);
+    for (QToolButton* b : toolButtons_) {
+        const ActionSpec* spec = findAction(b->objectName().toStdString());
+        b->setVisible(s_.menu.N25 && spec && spec->built());
+    }
+    panel1_->setVisible(s_.menu.N26);
+    panel2_->setVisible(s_.menu.N27);
     {
         const QSignalBlocker block(spin_);
         spin_->setMaximum(std::max(s_.view.spinMax, 1));

@@ -66,10 +66,16 @@ class MainWindow : public QMainWindow {
     const PlotCanvas& canvas() const { return canvas_; }
     WindowReporter& reporter() { return reporter_; }
 
+    // The folder the Open dialogs start in: that of the last chosen file (or
+    // of the command-line file).
+    QString dialogFolder() const;
     // File choosers; tests replace them. Empty/nullopt = Cancel.
     std::function<std::vector<std::string>()> chooseOpenFiles;
     std::function<std::optional<std::string>(const QString& title, const QString& filter)>
         chooseSaveFile;
+    // One file to read (nullopt = Cancel).
+    std::function<std::optional<std::string>(const QString& title, const QString& filter)>
+        chooseOpenFile;
 
     // ---- Handlers of the action and key tables, by menu ----
     // File menu (FileHandlers.cpp).
@@ -84,6 +90,8 @@ class MainWindow : public QMainWindow {
     void SaveDataAsSetings1Click();
     void openperiodogram1Click();
     void GenerateRandom1Click();
+    void saveinifile1Click();
+    void openinifile1Click();
     // Pictures of the File menu and their tool buttons (PictureHandlers.cpp).
     void N4Click();   // Save Image As
     void N12Click();  // Print
@@ -129,8 +137,6 @@ class MainWindow : public QMainWindow {
     void RulesEng1Click();  // Help menu
     // The choosers of the pictures; tests replace them. Nothing = Cancel.
     std::function<std::optional<std::string>()> chooseExportFile;
-    std::function<std::optional<std::string>(const QString& title, const QString& filter)>
-        chooseOpenFile;
     std::function<bool(QPrinter&)> choosePrinter;
     std::function<std::optional<QColor>(const QColor&)> chooseColour;
     std::function<std::optional<QFont>(const QFont&)> chooseFont;
@@ -160,14 +166,15 @@ class MainWindow : public QMainWindow {
     // Period menu.
 
     // Color menu.
+    void Addnewcolor1Click();  // Add new channel (FileHandlers.cpp: a reader)
 
     // Help menu (HelpHandlers.cpp).
     void showGeneralInfo();
     void showRules();
 
-    // A hot key of the editing key table, then the recomputation and redraw
-    // it asks for.
-    void pressKey(const KeyPress& k);
+    // A key: its menu item, or the command of the editing key table and the
+    // recomputation and redraw it asks for. True when either knew the key.
+    bool pressKey(const KeyPress& k);
     void applyEffects(const Effects& e);
     LinearTransformDialog* linearDialog() { return linearDialog_; }
     SplitDialog* splitDialog() { return splitDialog_; }

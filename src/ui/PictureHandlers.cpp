@@ -86,12 +86,6 @@ void MainWindow::createPictureDialogs(int number) {
         if (n.isEmpty()) return std::nullopt;
         return withFilterExtension(n.toStdString(), filter);
     };
-    chooseOpenFile = [this](const QString& title,
-                            const QString& filter) -> std::optional<std::string> {
-        const QString n = QFileDialog::getOpenFileName(this, title, QString(), filter);
-        if (n.isEmpty()) return std::nullopt;
-        return n.toStdString();
-    };
     choosePrinter = [this](QPrinter& printer) {
         QPrintDialog d(&printer, this);
         return d.exec() == QDialog::Accepted;

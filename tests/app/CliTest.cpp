@@ -101,6 +101,19 @@ TEST(Script, ZytCliEndToEnd) {
     EXPECT_NE(out.find("\ndataFileName=" + d.file("out.dat") + "\n"), std::string::npos);
 }
 
+// A clean run that draws (the window library starts) writes nothing on the
+// error stream, also where the environment names no runtime folder.
+TEST(Script, CleanRunKeepsTheErrorStreamEmpty) {
+    TempDir d;
+    const std::string a = d.write("v.dat", "1 10\n2 11\n3 12\n");
+    const std::string err = d.file("stderr.txt");
+    const std::string cmd = "env -u XDG_RUNTIME_DIR TMPDIR=" + d.path().string() + " " +
+                            std::string(ZYT_CLI) + " -c 'open " + a + "; picture " +
+                            d.file("p.png") + "; info' > /dev/null 2> " + err;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(err);
+    EXPECT_EQ(readFile(err), "");
+}
+
 }  // namespace
 }  // namespace zyt
 
@@ -130,6 +143,34 @@ TEST(Script, TransformAndKeyCommands) {
     r = runScript("open " + a + "\ncursor row=2 chan=1\nkey Insert");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("message: no parabolic extremum"), std::string::npos) << r.out;
+}
+
+// A key that is a menu item's shortcut runs that item, as in the window; the
+// hot key of the same letter does not act.
+TEST(Script, MenuShortcutKeysWinOverTheHotKeys) {
+    TempDir d;
+    const std::string a = d.write("a.dat", "1 10 20\n2 11 21\n");
+    // clang-format off
+    struct Case { const char* keys; const char* expect; } cases[] = {
+        {"key Ctrl+D", "\nN27=0\n"},                      // bottom panel, not "delete channel"
+        {"key Ctrl+M", "\nmag1=1\n"},                     // axis flipped, values kept
+        {"key Ctrl+I; key Ctrl+I", "\nN25=1\n"},
+        {"key Ctrl+U", "\nN26=0\n"},
+        {"key Ctrl+A", "\nchanUnmarked[2]=0\n"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        RunResult r = runScript("open " + a + "; " + c.keys + "; info; dump");
+        ASSERT_EQ(r.code, 0) << c.keys << r.err;
+        EXPECT_NE(r.out.find(c.expect), std::string::npos) << c.keys << r.out;
+        EXPECT_NE(r.out.find("\nnChan=2\n"), std::string::npos) << c.keys;
+        EXPECT_NE(r.out.find("rows 2\n1 1 10 20\n2 2 11 21\n"), std::string::npos) << c.keys;
+    }
+    RunResult r = runScript("open " + a + "; key M; dump");  // M alone converts
+    EXPECT_EQ(r.out.find("1 1 10 20"), std::string::npos) << r.out;
+    r = runScript("open " + a + "; key Ctrl+N");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("N10"), std::string::npos) << r.err;
 }
 
 }  // namespace

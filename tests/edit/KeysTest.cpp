@@ -193,6 +193,10 @@ TEST(Keys, ParabolicExtremumMessageAndFile) {
     const std::string line = readFile(k.dir.file("ext.dat"));
     EXPECT_EQ(line.substr(0, 47), " 3.00000000000000E+0000  2.00000000000000E+0000");
     EXPECT_EQ(line.size(), 4 * 23 + 3 + 2u);
+    k.t().decimalSep = ',';
+    k.key("Insert");
+    EXPECT_NE(k.rep.messages.back().find("\nlg x_e=0,477121254719662"), std::string::npos)
+        << k.rep.messages.back();
 
     Keys flat({{1, 1, 0}, {2, 2, 0}, {3, 3, 0}});
     flat.t().curRow = 2;

@@ -166,11 +166,91 @@ TEST(Mouse, PointerTextsAndNothingBeforeAFile) {
     mouseMove(*s, px(*s, 12), py(*s, 2, 5), {});
     EXPECT_EQ(s->view.label1, "12.00000");
     EXPECT_EQ(s->view.label2.substr(0, 1), "5");
+    s->table.decimalSep = ',';  // the system's decimal character
+    mouseMove(*s, px(*s, 12), py(*s, 2, 5), {});
+    EXPECT_EQ(s->view.label1, "12,00000");
 
     auto none = plotted();
     none->table.fileList.reset();
     mousePress(*none, 10, 10, {true, false, false});
     EXPECT_EQ(none->table.undoCount(), 0);
+}
+
+}  // namespace
+}  // namespace zyt
+
+#include <random>
+
+#include "edit/PointEdits.h"
+
+namespace zyt {
+namespace {
+
+// The row-range deletion of Ctrl+click moves the table once; what it leaves
+// must be what Ctrl+Delete pressed row by row leaves: random tables with
+// absent cells, hidden rows, the phase curve's twin rows and undo entries.
+TEST(Mouse, RowRangeDeletionEqualsCtrlDeleteRowByRow) {
+    std::mt19937 gen(7);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
+    int deleted = 0;  // the cases must delete rows, many of them
+    for (int trial = 0; trial < 300; ++trial) {
+        auto a = std::make_unique<State>();
+        Table& t = a->table;
+        const int n = pick(1, 40);
+        t.nRows = n;
+        t.lastChan = t.nChan = 3;
+        for (int r = 1; r <= n; ++r) {
+            t.noteRowUsed(r);
+            t.obs(r, kSpareCol) = 1000 + r;
+            t.obs(r, kTimeCol) = r + pick(0, 1) * 0.5L;
+            for (int c = 1; c <= 3; ++c) {
+                t.obs(r, c) = pick(1, 99);
+                t.present(r, c) = pick(0, 7) != 0;
+            }
+        }
+        for (int k = pick(0, 5); k > 0; --k) pushUndo(t, pick(1, n), pick(1, 3), pick(1, 9));
+        a->menu.fasecur1 = pick(0, 3) == 0;
+        t.curChan = pick(1, 3);
+        const int start = pick(1, n);
+        a->view.viewFirst = pick(1, start);
+        a->view.viewLast = pick(start, n);
+        const Extended tEnd = pick(start - 1, n + 1);
+        auto b = std::make_unique<State>();
+        b->table.cells.copyFrom(t.cells);
+        b->table.nRows = n;
+        b->table.lastChan = b->table.nChan = 3;
+        b->table.undo = t.undo;
+        b->table.curChan = t.curChan;
+        b->menu.fasecur1 = a->menu.fasecur1;
+        b->view = a->view;
+
+        deleteRowRange(*a, start, tEnd);
+
+        Table& u = b->table;  // the reference: one Ctrl+Delete at a time
+        u.curRow = start;
+        for (int guard = n + 1; guard > 0 && u.nRows > 0; --guard) {
+            if (u.curRow < start || u.curRow > u.nRows) break;
+            if (!(u.obs(u.curRow, kTimeCol) <= tEnd) || u.curRow < b->view.viewFirst ||
+                u.curRow > b->view.viewLast)
+                break;
+            deleteRow(*b);
+        }
+
+        ASSERT_EQ(t.nRows, u.nRows) << trial;
+        deleted += n - u.nRows;
+        EXPECT_EQ(t.curRow, u.curRow) << trial;
+        for (int r = 1; r <= u.nRows; ++r)
+            for (int c = kSpareCol; c <= 3; ++c) {
+                EXPECT_EQ(t.obs(r, c), u.obs(r, c)) << trial << " " << r << " " << c;
+                EXPECT_EQ(t.present(r, c), u.present(r, c)) << trial << " " << r << " " << c;
+            }
+        ASSERT_EQ(t.undo.size(), u.undo.size());
+        for (std::size_t i = 0; i < u.undo.size(); ++i) {
+            EXPECT_EQ(t.undo[i].value, u.undo[i].value) << trial << " " << i;
+            if (u.undo[i].value != 0) EXPECT_EQ(t.undo[i].row, u.undo[i].row) << trial << " " << i;
+        }
+    }
+    EXPECT_GT(deleted, 1000);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "edit/Transforms.h"
 #include "io/DataWriter.h"
+#include "support/TempDir.h"
 
 namespace zyt {
 namespace {
@@ -194,7 +196,7 @@ TEST(Transforms, SplitAtAboveAndBelowEveryValue) {
         CollectingReporter rep;
         splitChannelBySignal(*s, rep, k.boundary);
         EXPECT_EQ(s->table.nChan, 3);
-        EXPECT_EQ(s->table.lastChan, 2);
+        EXPECT_EQ(s->table.lastChan, 3);
         for (int r = 1; r <= 3; ++r) EXPECT_EQ(rowText(s->table, r, 3), k.rows[std::size_t(r - 1)]);
     }
     auto full = makeState({"1 1"}, 1);
@@ -205,6 +207,39 @@ TEST(Transforms, SplitAtAboveAndBelowEveryValue) {
     EXPECT_FALSE(e.picture);
     ASSERT_EQ(rep.messages.size(), 1u);
     EXPECT_EQ(rep.messages[0], "no free channel for the split");
+}
+
+// The split channel is a loaded channel: a save writes its rows, a sort
+// moves its values with their rows, and hidden loaded channels above it
+// move up instead of being overwritten.
+TEST(Transforms, SplitChannelIsSavedSortedAndShiftsHiddenChannels) {
+    test::TempDir dir;
+    for (Extended boundary : {Extended(1.5), Extended(0)}) {
+        auto s = makeState({"1 1", "2 2", "3 3"}, 1);
+        CollectingReporter rep;
+        splitChannelBySignal(*s, rep, boundary);
+        const std::string name = dir.file("split.dat");
+        saveDataAs(*s, rep, name);
+        std::ifstream in(name);
+        int lines = 0;
+        for (std::string l; std::getline(in, l);) ++lines;
+        EXPECT_EQ(lines, 3) << "boundary " << double(boundary);
+    }
+
+    auto s = makeState({"1 1", "2 2", "3 3"}, 1);
+    CollectingReporter rep;
+    splitChannelBySignal(*s, rep, 1.5);
+    negateTime(*s);  // sorts the rows by the new times
+    EXPECT_EQ(rowText(s->table, 1, 2), "-3 ~3 3");
+    EXPECT_EQ(rowText(s->table, 2, 2), "-2 ~2 2");
+    EXPECT_EQ(rowText(s->table, 3, 2), "-1 1 ~0");
+
+    auto hidden = makeState({"1 1 5 9"}, 3);
+    hidden->table.nChan = 1;  // channels 2 and 3 loaded but not shown
+    splitChannelBySignal(*hidden, rep, 0);
+    EXPECT_EQ(hidden->table.nChan, 2);
+    EXPECT_EQ(hidden->table.lastChan, 4);
+    EXPECT_EQ(rowText(hidden->table, 1, 4), "1 ~1 1 5 9");
 }
 
 TEST(Transforms, LinearTransformDialogAndTheOldValueInBothTerms) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "fit/FitFixture.h"
@@ -42,6 +43,23 @@ TEST(Polynom, StraightLineWithAndWithoutMeanTime) {
     polynom(*s);
     EXPECT_EQ(s->fitResult.tMean, 6);
     EXPECT_NEAR(double(coef(*s, 1)), 6, 1e-16);
+}
+
+// A value that overflowed in a transform is no point of the fit: the line
+// through the others comes back, never NaN.
+TEST(Polynom, NonFiniteValuesAreLeftOut) {
+    std::vector<std::vector<Extended>> rows;
+    for (int i = 1; i <= 6; ++i) rows.push_back({Extended(i), 1 + 2.0L * i});
+    auto s = tableOf(rows);
+    s->table.obs(3, 1) = std::numeric_limits<Extended>::infinity();
+    s->table.obs(5, 1) = std::numeric_limits<Extended>::quiet_NaN();
+    s->fit.polyDeg = 1;
+    s->fit.fitAutoMean = false;
+    s->fitResult.fitOn = true;
+    EXPECT_EQ(polynom(*s).fitted, 1);
+    EXPECT_EQ(s->fitResult.fitNUsed, 4);
+    EXPECT_NEAR(double(coef(*s, 1)), 1, 1e-15);
+    EXPECT_NEAR(double(coef(*s, 2)), 2, 1e-15);
 }
 
 // A sinusoid of two harmonics over unevenly spaced times: the coefficients

@@ -157,6 +157,7 @@ TEST(FitCommands, DetrendingAndColors) {
     CollectingReporter rep;
     EXPECT_EQ(addColorsApproxCommand(*s, rep), 2);
     EXPECT_EQ(s->table.nChan, 5);
+    EXPECT_EQ(s->table.lastChan, 5);  // loaded channels: sorts and saves carry them
     EXPECT_FALSE(s->fit.fitAllChannels);
     EXPECT_FALSE(s->fitResult.fitOn);
     for (int r = 1; r <= 8; ++r) {

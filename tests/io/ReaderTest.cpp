@@ -145,6 +145,48 @@ TEST(Reader, CompanionTakesAwayFlagsFromItsBeginning) {
     EXPECT_EQ(f.row(3), "3 30 31");
 }
 
+// Each file's rows take their flags from that file's own companion, and
+// none when it has none: the main file's companion never blanks (and the
+// merge never drops) the rows of another file.
+TEST(Reader, EveryFileTakesFlagsFromItsOwnCompanion) {
+    Fixture f;
+    const auto a = f.dir.write("a.dat", "1 10\n2 20\n");
+    f.dir.write("a.dat.log", "01");
+    const auto b = f.dir.write("b.dat", "1 11\n2 21\n");
+    ASSERT_TRUE(f.open({a, b}));
+    ASSERT_EQ(f.t().nRows, 2);
+    EXPECT_EQ(f.row(1), "1 - 11");
+    EXPECT_EQ(f.row(2), "2 20 21");
+
+    const auto more = f.dir.write("more.dat", "3 30 31\n4 40 41\n");
+    ASSERT_TRUE(addDataCommand(*f.s, f.rep, {more}));
+    EXPECT_EQ(f.row(3), "3 30 31");
+    EXPECT_EQ(f.row(4), "4 40 41");
+
+    const auto c = f.dir.write("c.dat", "1 5\n2 6\n3 7\n4 8\n");
+    f.dir.write("c.dat.log", "1011");
+    f.s->table.fileList = std::vector<std::string>{a};
+    ASSERT_TRUE(addChannelCommand(*f.s, f.rep, c));
+    EXPECT_EQ(f.row(1), "1 - 11 5");
+    EXPECT_EQ(f.row(2), "2 20 21 -");
+    EXPECT_EQ(f.row(4), "4 40 41 8");
+}
+
+// A number too large for the value type is never stored: as a value it
+// reads as absent, as a time its line is not read; one message names the
+// first such line.
+TEST(Reader, NumbersTooLargeToHoldNeverEnterTheTable) {
+    Fixture f;
+    const auto name = f.dir.write("big.dat", "1 2 3\n2 1e5000 4\n1e6000 5 6\n3 -1e9999 7\n");
+    ASSERT_TRUE(f.open({name}));
+    ASSERT_EQ(f.t().nRows, 3);
+    EXPECT_EQ(f.row(1), "1 2 3");
+    EXPECT_EQ(f.row(2), "2 - 4");
+    EXPECT_EQ(f.row(3), "3 - 7");
+    ASSERT_EQ(f.rep.messages.size(), 1u);
+    EXPECT_NE(f.rep.messages[0].find(name + "\", line 2"), std::string::npos) << f.rep.messages[0];
+}
+
 TEST(Reader, LimitsOfTheTableGiveAMessageAndKeepWhatFits) {
     Fixture f;
     std::string wide = "1";

@@ -163,5 +163,19 @@ TEST(Writer, SeparateFilesNeverOverwriteTheirSource) {
     EXPECT_EQ(readFile(src), "1 5\n");
 }
 
+// The name is cut at the first point of the file's own name: a folder with
+// points in its name keeps the files inside it.
+TEST(Writer, SeparateFilesStayInAFolderWithPointsInItsName) {
+    Fixture f;
+    std::filesystem::create_directories(f.dir.path() / "obs" / "v1.2");
+    const std::string src = f.dir.write("obs/v1.2/star.x.txt", "1 5 6\n");
+    ASSERT_TRUE(openCommand(*f.s, f.rep, {src}));
+    const auto names = splitIntoFiles(*f.s, f.rep);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], f.dir.file("obs/v1.2/star.dat"));
+    EXPECT_EQ(names[1], f.dir.file("obs/v1.2/star2.dat"));
+    EXPECT_EQ(readFile(names[1]), "    1.00000  6.00000\r\n");
+}
+
 }  // namespace
 }  // namespace zyt

@@ -95,6 +95,18 @@ TEST_F(DrawFixture, StatusLineNumbers) {
     EXPECT_EQ(statusLine(*s), "Current point = 2   1  x=2.0000000 y=2.0000000  1/x=0.5000000");
     s->table.curRow = 1;  // time 0: no reciprocal
     EXPECT_EQ(statusLine(*s), "Current point = 1   1  x=0.0000000 y=1.5000000");
+
+    // The phase of the current value: worded by the drawing and by a cursor
+    // move each in its own way; numbers with the system's decimal character.
+    s->le.lePeriod = 4;
+    s->le.leEpoch = 1;
+    s->table.curRow = 2;
+    s->table.decimalSep = ',';
+    EXPECT_EQ(statusLine(*s), "Current point = 2   1  x=2,0000000 y=2,0000000  1/x=0,5000000 phase:=0,2500");
+    Pictures(*s, canvas);
+    EXPECT_TRUE(s->view.label8.ends_with(" phase:=0,2500")) << s->view.label8;
+    redrawCursor(*s, canvas);
+    EXPECT_TRUE(s->view.label8.ends_with(" fase:=0,2500")) << s->view.label8;
 }
 
 TEST_F(DrawFixture, LineStyleSkipsAbsentCells) {

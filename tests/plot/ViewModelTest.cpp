@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "plot/ChannelRenderer.h"
@@ -37,6 +38,13 @@ struct ViewFixture : ::testing::Test {
         return v;
     }
 };
+
+// A value that overflowed in a transform takes no part in the ranges.
+TEST_F(ViewFixture, NonFiniteValuesAreNoRange) {
+    build({0, 1, 2}, {{1, std::numeric_limits<Extended>::infinity(), 3}});
+    EXPECT_EQ(s->view.yMin[1], 1);
+    EXPECT_EQ(s->view.yMax[1], 3);
+}
 
 TEST_F(ViewFixture, PanelsShareOneScale) {
     s->view.imageHeight = 430;  // 400 pixels available

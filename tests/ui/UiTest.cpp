@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -130,6 +131,68 @@ TEST_F(MainWindowFixture, OpensFileDrawsAndEnablesControls) {
     w.N31Click();  // Clean
     EXPECT_FALSE(zoom->isEnabled());
     EXPECT_EQ(s->table.nRows, 3);
+}
+
+// Open, then Cancel, still resets the comparison star and the file name;
+// an Open makes the bare file name the application title; a command-line
+// start makes the Open dialogs start in that file's folder.
+TEST_F(MainWindowFixture, OpenCancelResetsAndTheTitleAndFolderFollowTheFile) {
+    initialiseViewState(*s);
+    {
+        MainWindow w(*s);
+        w.show();
+        QApplication::processEvents();
+        w.chooseOpenFiles = [this] { return std::vector<std::string>{file}; };
+        w.N10Click();
+        EXPECT_EQ(QApplication::applicationName(), "three.dat");
+        s->red.compChan = 5;
+        s->red.compMag = 1.5L;
+        w.chooseOpenFiles = [] { return std::vector<std::string>{}; };
+        w.N10Click();
+        EXPECT_EQ(s->red.compChan, 2);
+        EXPECT_EQ(s->red.compMag, 0);
+        EXPECT_TRUE(s->table.dataFileName.empty());
+        EXPECT_EQ(s->menu.redSetCompCaption, "&Set Comparison (m_2=0.00)");
+        EXPECT_EQ(s->table.nRows, 3);  // the table itself is untouched
+    }
+    auto fresh = std::make_unique<State>();
+    initialiseViewState(*fresh);
+    MainWindow w(*fresh, file);
+    w.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(w.dialogFolder().toStdString(), dir.path().string() + "/");
+}
+
+// "Add new channel" (Color menu), "Save ini File" and "Open ini File" (File
+// menu) run their commands from the window.
+TEST_F(MainWindowFixture, AddChannelAndTheWeightsFileFromTheMenus) {
+    initialiseViewState(*s);
+    MainWindow w(*s);
+    w.show();
+    QApplication::processEvents();
+    w.chooseOpenFiles = [this] { return std::vector<std::string>{file}; };
+    w.N10Click();
+    auto* add = w.findChild<QAction*>("Addnewcolor1");
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(w.findChild<QMenu*>("Color1")->actions().contains(add));
+    const std::string more = dir.write("more.dat", "2450000.1 1\n2450000.2 2\n2450000.3 3\n");
+    w.chooseOpenFile = [&](const QString&, const QString&) { return std::optional{more}; };
+    add->trigger();
+    EXPECT_EQ(s->table.lastChan, 4);
+    EXPECT_EQ(s->table.obs(3, 4), 3);
+
+    s->red.compChan = 3;
+    const std::string weights = dir.file("w");
+    w.chooseSaveFile = [&](const QString&, const QString&) { return std::optional{weights}; };
+    w.findChild<QAction*>("saveinifile1")->trigger();
+    ASSERT_TRUE(std::filesystem::exists(weights + ".ini"));
+    s->red.compChan = 7;
+    w.chooseOpenFile = [&](const QString&, const QString&) {
+        return std::optional{weights + ".ini"};
+    };
+    w.findChild<QAction*>("openinifile1")->trigger();
+    EXPECT_EQ(s->red.compChan, 3);
 }
 
 TEST_F(MainWindowFixture, CommandLineFileOpensOnceAndRulesListKeys) {
@@ -498,6 +561,42 @@ TEST_F(MainWindowFixture, MenuShortcutsWinOverTheHotKeysOfTheSameLetter) {
     EXPECT_FALSE(w.findChild<QToolButton*>("SpeedButton5")->isVisible());
     QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
     EXPECT_TRUE(w.findChild<QToolButton*>("SpeedButton5")->isVisible());
+}
+
+// Ctrl+M and Ctrl+Alt+M are the shortcuts of the axis items: they flip the
+// value axes and never convert the values; keys without a command still
+// write their code into the caption; the numpad zoom touches only the window.
+TEST_F(MainWindowFixture, AxisShortcutsFlipAndUnnamedKeysUpdateTheCaption) {
+    initialiseViewState(*s);
+    MainWindow w(*s);
+    w.show();
+    QApplication::processEvents();
+    w.chooseOpenFiles = [this] { return std::vector<std::string>{file}; };
+    w.N10Click();
+    EXPECT_EQ(w.findChild<QAction*>("mag1")->shortcut().toString(), "Ctrl+M");
+    QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(s->menu.mag1);
+    EXPECT_EQ(s->table.obs(1, 1), 12);  // no conversion to intensities
+    s->table.curChan = 2;
+    QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(s->table.chanInvertY[2], 1);
+    EXPECT_EQ(s->table.obs(1, 2), 11);
+
+    // clang-format off
+    struct Case { Qt::Key key; const char* code; } cases[] = {
+        {Qt::Key_Return, " 13"}, {Qt::Key_Tab, " 9"}, {Qt::Key_F5, " 116"}, {Qt::Key_F9, " 120"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        s->caption.clear();
+        QTest::keyClick(&w, c.key);
+        EXPECT_TRUE(w.windowTitle().endsWith(c.code)) << w.windowTitle().toStdString();
+    }
+
+    s->view.shiftDir = false;
+    QTest::keyClick(&w, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_FALSE(s->view.shiftDir);
+    EXPECT_NEAR(double(s->view.xSpan), 0.1, 1e-9);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Batch commands of the data transforms.
 #include "app/script/ScriptRunner.h"
 #include "edit/KeyTable.h"
+#include "edit/MenuShortcuts.h"
 #include "edit/Mouse.h"
 #include "edit/Transforms.h"
 #include "io/Format.h"
@@ -76,7 +77,8 @@ void registerEditCommands(ScriptRunner& r) {
             const std::string line = a.get("line");
             ctx.chooseLine = [line]() -> std::optional<std::string> { return line; };
         }
-        x.applyEffects(x.keys().press(ctx, *k));
+        x.applyEffects(dispatchKey(x.keys(), ctx, *k,
+                                   [&x](const std::string& item) { return x.runMenuItem(item); }));
     });
     auto mouse = [](Effects (*f)(State&, int, int, MouseButtons)) {
         return [f](ScriptRunner& x, const ScriptArgs& a) {

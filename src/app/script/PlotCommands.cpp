@@ -11,6 +11,7 @@
 #include "io/GenerateRandom.h"
 #include "io/NumberParse.h"
 #include "plot/ChannelRenderer.h"
+#include "plot/ControlStates.h"
 #include "plot/ViewModel.h"
 
 namespace zyt {
@@ -60,6 +61,9 @@ void viewInfo(ScriptRunner& r) {
     r.infoLine("spinedit1.Value", num(v.spinValue));
     r.infoLine("spinedit1.MaxValue", num(v.spinMax));
     r.infoLine("mag1", num(s.menu.mag1));
+    r.infoLine("N25", num(s.menu.N25));
+    r.infoLine("N26", num(s.menu.N26));
+    r.infoLine("N27", num(s.menu.N27));
     r.infoLine("Phase02", num(v.phase02));
     r.infoLine("pictureSaved", num(v.pictureSaved));
     r.infoLine("symbolName", v.symbolName);
@@ -183,6 +187,21 @@ void registerPlotCommands(ScriptRunner& r) {
         x.infoLine("TForm5", "Отчет о файле");
         for (int i = 1; i <= 4; ++i) x.infoLine("TForm5.Label" + num(i), "");
     });
+    const std::pair<const char*, void (*)(State&)> switches[] = {
+        {"tools", toggleTools}, {"front-panel", toggleFrontPanel}, {"down-panel", toggleDownPanel}};
+    for (const auto& [name, op] : switches) {
+        auto f = op;
+        r.addCommand(name, [f](ScriptRunner& x, const ScriptArgs&) { f(x.state()); });
+    }
+    // The menu items that shortcut keys run.
+    const std::pair<const char*, const char*> items[] = {
+        {"mag1", "mag1"},        {"InverseYaxisforcurrentchannel1", "invert-channel"},
+        {"MarkAl1", "mark-all"}, {"MarkAl2", "unmark-all"},
+        {"N25", "tools"},        {"N26", "front-panel"},
+        {"N27", "down-panel"},   {"N28", "initial"},
+        {"N30", "report"},
+    };
+    for (const auto& [item, command] : items) r.bindMenuItem(item, command);
     r.addInfo(viewInfo);
 }
 

@@ -146,6 +146,17 @@ ScriptRunner::ScriptRunner(State& state, std::ostream& out, std::ostream& err)
     registerPictureCommands(*this);
 }
 
+bool ScriptRunner::runMenuItem(const std::string& designerName) {
+    auto en = state_.view.enabled.find(designerName);
+    if (en != state_.view.enabled.end() && !en->second) return false;
+    auto it = menuItems_.find(designerName);
+    if (it == menuItems_.end())
+        throw ScriptError("the key is the shortcut of the menu item " + designerName +
+                          ", which asks in a window dialog: use its command instead");
+    commands_.at(it->second)(*this, ScriptArgs{});
+    return true;
+}
+
 void ScriptRunner::printInfo() {
     for (auto& p : info_) p(*this);
 }

@@ -78,6 +78,15 @@ class ScriptRunner {
         commands_[name] = std::move(cmd);
     }
     void addInfo(InfoProvider p) { info_.push_back(std::move(p)); }
+    // The command that does the work of a menu item, for the keys that are
+    // its shortcut (edit/MenuShortcuts.h).
+    void bindMenuItem(const std::string& designerName, const std::string& command) {
+        menuItems_[designerName] = command;
+    }
+    // Runs a menu item for its shortcut key: false when the item is disabled
+    // (the key goes on to the hot-key table). An item whose work needs a
+    // window dialog is an error that names the command to use instead.
+    bool runMenuItem(const std::string& designerName);
     // Subsystems that recompute or redraw after a command register here.
     void addEffectHandler(EffectHandler h) { effects_.push_back(std::move(h)); }
     void applyEffects(const Effects& e) {
@@ -103,6 +112,7 @@ class ScriptRunner {
     ScriptReporter reporter_;
     std::map<std::string, ScriptCommand> commands_;
     std::vector<InfoProvider> info_;
+    std::map<std::string, std::string> menuItems_;
     std::vector<EffectHandler> effects_;
     KeyTable keys_;
 };
