@@ -10,6 +10,7 @@
 #include "edit/EditState.h"
 #include "fit/FitState.h"
 #include "fit/PredictionState.h"
+#include "plot/PictureState.h"
 #include "plot/ViewState.h"
 #include "reduction/CorrectionsState.h"
 #include "reduction/ReductionState.h"
@@ -54,6 +55,7 @@ struct State {
     WriterState writer;
     EditDialogs editDialogs;
     MouseState mouse;
+    PictureState pictures;  // all-in-one range, symbol fields, export settings
 
     // Seed of the uniform generator of Generate Random: 0 at program start,
     // never reseeded, so every run makes the same sequence.

@@ -131,6 +131,9 @@ void registerPlotCommands(ScriptRunner& r);
 // The barycentric correction, name resolver, airmass, extinction and the
 // prediction of extrema (CorrectionCommands.cpp).
 void registerCorrectionCommands(ScriptRunner& r);
+// The all-in-one view, appearance, picture export and plt file
+// (PictureCommands.cpp).
+void registerPictureCommands(ScriptRunner& r);
 
 // The state a fresh program has after its window first became active.
 void initialiseState(State& s);
