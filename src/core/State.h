@@ -9,7 +9,9 @@
 #include "core/Table.h"
 #include "edit/EditState.h"
 #include "fit/FitState.h"
+#include "fit/PeriodogramState.h"
 #include "plot/ViewState.h"
+#include "reduction/NightlyState.h"
 #include "reduction/ReductionState.h"
 
 namespace zyt {
@@ -41,7 +43,9 @@ struct State {
     FitResult fitResult;
     LightElements le;
     PeriodogramParams pg;
+    PeriodogramState pgRun;  // the periodogram dialog and the last run
     ReductionState red;
+    NightlyState nightly;
     MenuState menu;
     WriterState writer;
     EditDialogs editDialogs;
