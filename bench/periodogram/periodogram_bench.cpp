@@ -5,8 +5,8 @@
 //   bench_periodogram DIR [quick]
 #include <sys/resource.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

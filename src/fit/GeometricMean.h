@@ -12,8 +12,8 @@
 namespace zyt {
 
 // Writes the two channels after the shown ones and shows them (nChan =
-// k + 2; lastChan is raised to it when lower). Returns "" when done, else why nothing changed: no table, or
-// more than 18 channels (the two results would overwrite data).
+// k + 2; lastChan is raised to it when lower). Returns "" when done, else why nothing changed: no
+// table, or more than 18 channels (the two results would overwrite data).
 std::string geometricMean(State& s);
 
 }  // namespace zyt

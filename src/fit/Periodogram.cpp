@@ -50,8 +50,7 @@ int frequencyDecimals(Extended step) {
     return std::min(d, 18);
 }
 
-std::string combinedLine(Extended frequency, int decimals, const PgBatchSums& sums,
-                         long long row) {
+std::string combinedLine(Extended frequency, int decimals, const PgBatchSums& sums, long long row) {
     const std::size_t r = std::size_t(row);
     const Extended W = sums.weight;
     const Extended mean = sums.sumW[r] / W;
@@ -247,8 +246,8 @@ void trendFit(State& s, int lastCh, int fullParams) {
         const int n = usedRows(s, ch).count();
         if (n <= fullParams)
             throw PgUnfitChannel("Channel " + std::to_string(ch) + " has " + std::to_string(n) +
-                               " usable points; a periodogram with " +
-                               std::to_string(fullParams) + " parameters needs more");
+                                 " usable points; a periodogram with " +
+                                 std::to_string(fullParams) + " parameters needs more");
         s.fitResult.chanSumSq[std::size_t(ch)] = -1;  // stays negative when rejected
     }
     s.fitResult.fitOn = true;
@@ -256,8 +255,8 @@ void trendFit(State& s, int lastCh, int fullParams) {
     for (int ch = 1; ch <= lastCh; ++ch)
         if (s.fitResult.chanSumSq[std::size_t(ch)] < 0)
             throw PgUnfitChannel("Channel " + std::to_string(ch) + ": the trend of degree " +
-                               std::to_string(trendParams - 1) +
-                               " cannot be fitted (its parameters are dependent)");
+                                 std::to_string(trendParams - 1) +
+                                 " cannot be fitted (its parameters are dependent)");
 }
 
 // Times of the first and last rows with a non-zero channel-1 value; the time
@@ -277,9 +276,8 @@ std::string headerLine(const State& s, int nUsed) {
     const PeriodogramParams& g = s.pg;
     const PeriodogramState& w = s.pgRun;
     return fmtE23(g.pgMinPeriod) + " " + fmtE23(g.pgMaxPeriod) + " " + fmtI(g.pgTrendDeg) + " " +
-           fmtI(g.pgTrigDeg) + " " + fmtI(g.pgNFreq) + " " + fmtE23(w.pgS0[1]) + " " +
-           fmtI(nUsed) + " " + fmtE23(w.pgTFirst) + " " + fmtE23(w.pgTLast) + " " +
-           fmtE23(w.pgNIndep) + "\r\n";
+           fmtI(g.pgTrigDeg) + " " + fmtI(g.pgNFreq) + " " + fmtE23(w.pgS0[1]) + " " + fmtI(nUsed) +
+           " " + fmtE23(w.pgTFirst) + " " + fmtE23(w.pgTLast) + " " + fmtE23(w.pgNIndep) + "\r\n";
 }
 
 }  // namespace
@@ -353,7 +351,8 @@ PgRunResult runPeriodogram(State& s, Reporter& rep, long long progressBase, PgBa
                 }
             },
             &scope);
-        if (!done) throw PeriodogramCancelled();
+        // A Cancel pressed while the last chunks ran counts as well.
+        if (!done || rep.cancelled()) throw PeriodogramCancelled();
         for (long long i = f0; i < f1; ++i) {
             const Extended freq = (omegaMin + Extended(i) * dOmega) / kTwoPi;
             buf += fmtE23(freq);

@@ -13,8 +13,8 @@ namespace zyt {
 namespace {
 
 std::string peakText(const PgPeak& p) {
-    return "frequency=" + fmtGeneral(p.frequency, 10) + "  period=" +
-           (p.frequency != 0 ? fmtGeneral(1 / p.frequency, 10) : std::string("-")) +
+    return "frequency=" + fmtGeneral(p.frequency, 10) +
+           "  period=" + (p.frequency != 0 ? fmtGeneral(1 / p.frequency, 10) : std::string("-")) +
            "  theta=" + fmtF(p.theta, 0, 6);
 }
 
@@ -26,8 +26,8 @@ void reportPeaks(Reporter& rep, const PgRunResult& r, long long nFreq) {
         for (const PgPeak& p : r.peaks[std::size_t(c)]) rep.memo("  " + peakText(p));
     }
     if (!r.peaks.empty() && !r.peaks[0].empty())
-        rep.status("Periodogram written to " + r.tableName + "; highest peak: " +
-                   peakText(r.peaks[0][0]));
+        rep.status("Periodogram written to " + r.tableName +
+                   "; highest peak: " + peakText(r.peaks[0][0]));
 }
 
 // One night's rows: time and channel-1 value of every line (the rest of a
@@ -128,8 +128,9 @@ bool runBatch(State& s, Reporter& rep) {
         }
     }
     if (used == 0 || !(sums.weight > 0))
-        throw IoError("Batch mode: no night could be used (too few points, or no variation "
-                      "left by the trend)");
+        throw IoError(
+            "Batch mode: no night could be used (too few points, or no variation "
+            "left by the trend)");
 
     const Extended omegaMin = kTwoPi / s.pg.pgMaxPeriod;
     const Extended dOmega = s.pgRun.pgDOmega;

@@ -113,7 +113,8 @@ std::string PeriodogramDialog::dPhi(Reporter& rep) {
     // Refusals that leave the labels as they were.
     if (!pMin) return "Minimal period \"" + field("Edit1") + "\" is not a number";
     if (!pMax) return "Maximal period \"" + field("Edit2") + "\" is not a number";
-    if (!trend) return "degree of the polynomial trend \"" + field("Edit3") + "\" is not a whole number";
+    if (!trend)
+        return "degree of the polynomial trend \"" + field("Edit3") + "\" is not a whole number";
     if (!trig)
         return "degree of the trigonometric polynomial \"" + field("Edit4") +
                "\" is not a whole number";

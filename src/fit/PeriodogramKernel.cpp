@@ -1,10 +1,10 @@
 #include "fit/PeriodogramKernel.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-
-#include <immintrin.h>
 
 #include "fit/LeastSquares.h"
 #include "fit/Trig.h"

@@ -26,10 +26,10 @@ namespace zyt {
 
 // One channel's used points, prepared once per run.
 struct PgSeries {
-    int n = 0;     // used points
-    int nPad = 0;  // n rounded up to whole blocks of eight; padding rows weigh nothing
-    int nPoly = 1;  // p + 1 polynomial columns
-    int nHarm = 1;  // K harmonics
+    int n = 0;               // used points
+    int nPad = 0;            // n rounded up to whole blocks of eight; padding rows weigh nothing
+    int nPoly = 1;           // p + 1 polynomial columns
+    int nHarm = 1;           // K harmonics
     bool symmetric = false;  // one cosine column per harmonic (period 1 of symmetric mode)
     bool unitWeights = true;
     std::vector<Extended> u;     // argument of the angle: angle = omega * u
