@@ -32,6 +32,8 @@
 #include "ui/FitDialogs.h"
 #include "ui/InfoTexts.h"
 #include "ui/KeyDispatch.h"
+#include "ui/NightlyDialogs.h"
+#include "ui/PeriodogramDialogs.h"
 #include "ui/PlotWidget.h"
 #include "ui/TransformDialogs.h"
 
@@ -86,6 +88,8 @@ void MainWindow::createDialogs() {
     form9_ = new SavePlotDialog(this);
     form20_ = new ExitDialog(this);
     form23_ = new PolynomialWindow(s_, this);
+    form24_ = new PeriodogramWindow(s_, reporter_, this);
+    form27_ = new RunNameDialog(this);
     form29_ = new CoefficientsWindow(this);
     form30_ = new GenerateRandomDialog(this);
     linearDialog_ = new LinearTransformDialog(s_.table.decimalSep, this);  // TForm33
@@ -186,6 +190,10 @@ void MainWindow::buildActions() {
         act->setCheckable(a.checkable);
         act->setChecked(a.checked);
         act->setEnabled(a.enabled);
+        if (a.hint) {
+            act->setToolTip(QString::fromUtf8(a.hint));
+            if (a.place != Place::ToolBar) menus.at(a.place)->setToolTipsVisible(true);
+        }
         if (a.handler) {
             const Handler h = a.handler;
             connect(act, &QAction::triggered, this, [this, h] { (this->*h)(); });

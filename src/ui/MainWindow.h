@@ -44,6 +44,8 @@ class SplitDialog;
 class SigmaDialog;
 class PolynomialWindow;
 class CoefficientsWindow;
+class PeriodogramWindow;
+class RunNameDialog;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -87,6 +89,10 @@ class MainWindow : public QMainWindow {
     void Addcolorsaschanelsuseaproxymations1Click();
     void saveapproximation05151Click();  // Phase -0.5..1.5
     void SpeedButton16Click();
+    // Nightly runs in the Approximation menu (NightlyHandlers.cpp).
+    void Nightlymean1Click();
+    void ChannelMean1Click();
+    void jd05Click();  // jd=trunc(T0-0.5)
     // Extrema menu.
 
     // Form menu (FormHandlers.cpp).
@@ -121,6 +127,8 @@ class MainWindow : public QMainWindow {
     // Reduction menu.
 
     // Period menu.
+    void period1Click();     // periodogram (PeriodHandlers.cpp)
+    void geometric1Click();  // geometric mean
 
     // Color menu.
 
@@ -137,6 +145,8 @@ class MainWindow : public QMainWindow {
     LineListDialog* lineListDialog() { return form38_; }
     PolynomialWindow* polynomialWindow() { return form23_; }
     CoefficientsWindow* coefficientsWindow() { return form29_; }
+    PeriodogramWindow* periodogramWindow() { return form24_; }
+    RunNameDialog* runNameDialog() { return form27_; }
 
     // The plot area changed size.
     void plotResized(int w, int h);
@@ -210,8 +220,10 @@ class MainWindow : public QMainWindow {
     // Dialogs of the Extrema menu.
 
     // Dialogs of the Reduction menu.
+    RunNameDialog* form27_ = nullptr;  // run name of "&Nightly mean"
 
     // Dialogs of the Period menu.
+    PeriodogramWindow* form24_ = nullptr;
 
     // Dialogs of the pictures and their appearance.
 };

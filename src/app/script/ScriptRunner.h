@@ -118,6 +118,10 @@ void ensureDrawn(ScriptRunner& r);
 void registerFitCommands(ScriptRunner& r);
 // The view, the drawing and the window's file commands (PlotCommands.cpp).
 void registerPlotCommands(ScriptRunner& r);
+// The Period menu: periodogram, geometric mean (PeriodogramCommands.cpp).
+void registerPeriodogramCommands(ScriptRunner& r);
+// Nightly runs, channel means, "jd=trunc(T0-0.5)" (NightlyCommands.cpp).
+void registerNightlyCommands(ScriptRunner& r);
 
 // The state a fresh program has after its window first became active.
 void initialiseState(State& s);
