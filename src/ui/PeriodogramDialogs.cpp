@@ -52,8 +52,9 @@ PeriodogramWindow::PeriodogramWindow(State& s, Reporter& rep, QWidget* parent)
     label8_->setObjectName("Label8");
     label6_ = new QLabel(this);
     label6_->setObjectName("Label6");
-    label6_->setToolTip("D: the phase step of the highest harmonic between neighbouring test "
-                        "frequencies over the time span, in cycles");
+    label6_->setToolTip(
+        "D: the phase step of the highest harmonic between neighbouring test "
+        "frequencies over the time span, in cycles");
     label7_ = new QLabel(this);
     label7_->setObjectName("Label7");
     label7_->setStyleSheet("color: red");
@@ -131,7 +132,8 @@ void PeriodogramWindow::showEvent(QShowEvent* e) {
 // the decimal character it put in.
 void PeriodogramWindow::fieldsChanged() {
     if (mirroring_) return;
-    for (const FieldSpec& f : kFields) model_.setField(f.edit, edits_[f.edit]->text().toStdString());
+    for (const FieldSpec& f : kFields)
+        model_.setField(f.edit, edits_[f.edit]->text().toStdString());
     model_.dPhi(rep_);
     mirror();
 }

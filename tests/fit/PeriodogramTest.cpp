@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <tuple>
@@ -13,6 +14,7 @@
 #include "fit/Periodogram.h"
 #include "fit/PeriodogramKernel.h"
 #include "io/Format.h"
+#include "support/InFolder.h"
 #include "support/TempDir.h"
 
 namespace zyt {
@@ -22,12 +24,17 @@ using test::readFile;
 using test::TempDir;
 
 // Runs in a fresh working folder, where the tables are written.
-struct InFolder : ::testing::Test {
-    TempDir dir;
-    std::filesystem::path old = std::filesystem::current_path();
-    void SetUp() override { std::filesystem::current_path(dir.path()); }
-    void TearDown() override { std::filesystem::current_path(old); }
-};
+using test::InFolder;
+
+// The text of the error a piece of work ends with, "" when it ends well.
+std::string errorOf(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
 
 std::vector<std::vector<Extended>> numbersOf(const std::string& text) {
     std::vector<std::vector<Extended>> rows;
@@ -118,6 +125,7 @@ const AgreeCase kAgreeCases[] = {
     {"mean and one harmonic",          0, 1, false, false, false, false, true,  false},
     {"cubic trend, three harmonics",   3, 3, false, false, false, false, true,  false},
     {"weights from the errors",        1, 2, false, true,  false, false, true,  false},
+    {"weighted mean, one harmonic",    0, 1, false, true,  false, false, true,  false},
     {"every channel",                  2, 1, false, false, true,  false, true,  false},
     {"symmetric cosines of the time",  0, 2, true,  false, false, false, true,  false},
     {"origin at zero",                 1, 1, false, false, false, false, false, false},
@@ -175,28 +183,32 @@ TEST_P(Agreement, ThetaEqualsTheFullFitAtEveryFrequency) {
 
 INSTANTIATE_TEST_SUITE_P(Models, Agreement, ::testing::ValuesIn(kAgreeCases));
 
-// The vector code of every width the processor has gives the same table.
+// The vector code of every width the processor has gives the same table,
+// for the general sums and for the one-pass case (mean, one harmonic).
 TEST_F(InFolder, EveryVectorWidthGivesTheSameTheta) {
     auto s = nightsOfData(300, 3);
     s->fit.fitUseSigma = true;
     Table& t = s->table;
     t.errRows.resize(t.nRows, 1);
     for (int r = 1; r <= t.nRows; ++r) t.errRows.at(r, 1) = 0.02 + 0.001 * (r % 7);
-    setGrid(*s, 0.15L, 2, 1, 2, 300);
-    const auto want = referenceThetas(*s);
     int widths = 0;
-    for (PgWidth w : {PgWidth::sse2, PgWidth::avx2, PgWidth::avx512}) {
-        if (!setPeriodogramWidth(w)) continue;
-        ++widths;
-        CollectingReporter rep;
-        runPeriodogram(*s, rep);
-        const auto got = numbersOf(readFile(s->pg.pgTableName));
-        ASSERT_EQ(got.size(), want.size());
-        for (std::size_t i = 0; i < got.size(); ++i)
-            ASSERT_NEAR(double(got[i][1]), double(want[i][0]), 1e-9) << int(w) << " " << i;
+    for (const auto& [trend, trig] : {std::pair{1, 2}, {0, 1}}) {
+        setGrid(*s, 0.15L, 2, trend, trig, 300);
+        const auto want = referenceThetas(*s);
+        for (PgWidth w : {PgWidth::sse2, PgWidth::avx2, PgWidth::avx512}) {
+            if (!setPeriodogramWidth(w)) continue;
+            ++widths;
+            CollectingReporter rep;
+            runPeriodogram(*s, rep);
+            const auto got = numbersOf(readFile(s->pg.pgTableName));
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t i = 0; i < got.size(); ++i)
+                ASSERT_NEAR(double(got[i][1]), double(want[i][0]), 1e-9)
+                    << int(w) << " " << trig << " " << i;
+        }
     }
     setPeriodogramWidth(PgWidth::automatic);
-    EXPECT_GE(widths, 1);  // SSE2 is on every x86-64 processor
+    EXPECT_GE(widths, 2);  // SSE2 is on every x86-64 processor
 }
 
 // Ten points of a straight line at uneven times: every number of the header
@@ -332,13 +344,8 @@ TEST_F(InFolder, TooFewPointsWriteNothing) {
     auto s = test::tableOf({{1, 2}, {2, 3}, {3, 1}, {4, 5}});
     setGrid(*s, 0.5L, 2, 1, 1, 10);  // 4 parameters for 4 points
     CollectingReporter rep;
-    try {
-        runPeriodogram(*s, rep);
-        FAIL() << "no error";
-    } catch (const PgUnfitChannel& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Channel 1 has 4 usable points; a periodogram with 4 parameters needs more");
-    }
+    EXPECT_EQ(errorOf([&] { runPeriodogram(*s, rep); }),
+              "Channel 1 has 4 usable points; a periodogram with 4 parameters needs more");
     EXPECT_FALSE(test::exists("datap1t1.dat"));
     EXPECT_FALSE(test::exists("datap1t1.p"));
 }
@@ -485,13 +492,8 @@ TEST_F(InFolder, BatchWithAMissingNightWritesNothing) {
     s->pgRun.batchMode = true;
     s->pgRun.memo = {"n1 0.3", "gone 0.2"};
     CollectingReporter rep;
-    try {
-        periodogramCommand(*s, rep);
-        FAIL() << "no error";
-    } catch (const IoError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Batch mode: the night file \"gone.dat\" cannot be opened");
-    }
+    EXPECT_EQ(errorOf([&] { periodogramCommand(*s, rep); }),
+              "Batch mode: the night file \"gone.dat\" cannot be opened");
     EXPECT_FALSE(test::exists("n1p0t1.dat"));
     EXPECT_FALSE(test::exists("period.dat"));
     EXPECT_EQ(s->pg.pgTableName, "before.dat");

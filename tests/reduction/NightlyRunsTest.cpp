@@ -6,6 +6,7 @@
 #include "core/Reporter.h"
 #include "core/State.h"
 #include "reduction/NightlyRuns.h"
+#include "support/InFolder.h"
 #include "support/TempDir.h"
 
 namespace zyt {
@@ -38,12 +39,7 @@ std::unique_ptr<State> tableOf(const std::vector<Row>& rows) {
     return s;
 }
 
-struct InFolder : ::testing::Test {
-    test::TempDir dir;
-    std::filesystem::path old = std::filesystem::current_path();
-    void SetUp() override { std::filesystem::current_path(dir.path()); }
-    void TearDown() override { std::filesystem::current_path(old); }
-};
+using test::InFolder;
 
 // Four runs: three points with a deleted one between (0.5 exactly from its
 // present neighbour), then single points. Every file, byte by byte.

@@ -28,16 +28,9 @@ namespace {
 
 // A window with a variable of period 0.37 d observed for 20 nights of 20
 // points (and a second star), opened from star.dat in a fresh working folder.
-struct PeriodWindow : ::testing::Test {
-    test::TempDir dir;
-    std::filesystem::path oldCwd = std::filesystem::current_path();
-    std::unique_ptr<State> s = std::make_unique<State>();
-    std::unique_ptr<MainWindow> w;
-    std::vector<std::string> messages;
-
+struct PeriodWindow : WindowInFolder {
     void SetUp() override {
-        app();
-        std::filesystem::current_path(dir.path());
+        WindowInFolder::SetUp();
         std::string text;
         for (int i = 0; i < 400; ++i) {
             const double t = 100 + i / 20 + 0.015 * (i % 20) + 0.002 * ((i * 7) % 5);
@@ -45,22 +38,9 @@ struct PeriodWindow : ::testing::Test {
                     std::to_string(11 + 0.3 * std::sin(2 * M_PI * t / 0.37)) + " " +
                     std::to_string(0.2 + 0.3 * std::cos(2 * M_PI * t / 0.37) * 0.5) + "\r\n";
         }
-        const std::string file = dir.write("star.dat", text);
-        initialiseViewState(*s);
-        w = std::make_unique<MainWindow>(*s);
-        w->reporter().intercept = [this](const std::string& m) { messages.push_back(m); };
-        w->resize(800, 600);
-        w->show();
-        QApplication::processEvents();
-        w->chooseOpenFiles = [file] { return std::vector<std::string>{file}; };
-        w->N10Click();
+        openFile(dir.write("star.dat", text));
         ASSERT_EQ(s->table.nRows, 400);
     }
-    void TearDown() override {
-        w.reset();
-        std::filesystem::current_path(oldCwd);
-    }
-    QAction* action(const char* name) { return w->findChild<QAction*>(name); }
     PeriodogramWindow& form24() { return *w->periodogramWindow(); }
     QLineEdit* edit(const char* name) { return form24().findChild<QLineEdit*>(name); }
     QString label(const char* name) { return form24().findChild<QLabel*>(name)->text(); }
@@ -186,7 +166,8 @@ TEST_F(PeriodWindow, NightlyMeanAsksTheRunName) {
     EXPECT_EQ(offered, "V");
     EXPECT_TRUE(test::exists(dir.file("tab_B.obs")));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].starts_with("Column 1 is splitted into 20 nightly runs\nTotal duration="))
+    EXPECT_TRUE(
+        messages[0].starts_with("Column 1 is splitted into 20 nightly runs\nTotal duration="))
         << messages[0];
 
     action("ChannelMean1")->trigger();
