@@ -53,7 +53,8 @@ TEST(PeriodogramCli, RunWritesTheTableAndReportsThePeaks) {
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(r.exists("starp0t2.dat"));
     EXPECT_TRUE(r.exists("starp0t2.p"));
-    EXPECT_TRUE(r.has("memo: Periodogram starp0t2.dat: 501 test frequencies")) << r.out;
+    EXPECT_EQ(r.out.rfind("memo: Periodogram starp0t2.dat: 501 test frequencies\n", 0), 0u)
+        << r.out;
     EXPECT_TRUE(r.has("memo: channel 1, highest peaks:"));
     const std::size_t at = r.out.find("memo:   frequency=");
     ASSERT_NE(at, std::string::npos);

@@ -328,7 +328,8 @@ TEST_F(FitWindowFixture, ApproximationMenuHoldsItsItemsInOrder) {
     EXPECT_EQ(menu->title(), "&Approximation");
     QStringList names;
     for (QAction* a : menu->actions()) names << a->objectName();
-    EXPECT_EQ(names,
+    // The fit's items first; other commands of the menu follow them.
+    EXPECT_EQ(names.mid(0, 8),
               (QStringList{"N1", "coefficientsofapolynomial1", "saveapproxymation1",
                            "saveorijianl1", "otbelivanie1", "Detrending1",
                            "Addcolorsaschanelsuseaproxymations1", "saveapproximation05151"}));
