@@ -338,6 +338,27 @@ TEST_F(InFolder, ThetaAgreesWithAnIndependentSolver) {
     }
 }
 
+// Channel 1 all zero: nothing to explain, theta is 0 at every frequency
+// (not 0/0), and the header's first and last time are both that of row 1.
+TEST_F(InFolder, ChannelWithoutVariationAndWithoutNonZeroValues) {
+    std::vector<std::vector<Extended>> rows;
+    for (int i = 0; i < 12; ++i) rows.push_back({7 + 0.1L * i, 0, Extended((i * 5) % 7)});
+    auto s = test::tableOf(rows);
+    s->fit.fitAllChannels = true;
+    setGrid(*s, 0.5L, 2, 0, 1, 3);
+    CollectingReporter rep;
+    runPeriodogram(*s, rep);
+    const auto got = numbersOf(readFile(s->pg.pgTableName));
+    ASSERT_EQ(got.size(), 4u);
+    for (const auto& row : got) {
+        EXPECT_EQ(row[1], 0);
+        EXPECT_GT(row[2], 0);
+    }
+    EXPECT_EQ(s->pgRun.pgTFirst, 7);
+    EXPECT_EQ(s->pgRun.pgTLast, 7);
+    EXPECT_EQ(s->pgRun.pgNIndep, 0);
+}
+
 // A channel with fewer points than the model has parameters: the run says
 // so and writes nothing.
 TEST_F(InFolder, TooFewPointsWriteNothing) {
