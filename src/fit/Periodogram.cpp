@@ -290,7 +290,7 @@ PgRunResult runPeriodogram(State& s, Reporter& rep, long long progressBase, PgBa
     const int lastCh = M.fitAllChannels ? std::min(s.table.nChan, kMaxFitSlots) : 1;
     const int K = g.pgTrigDeg;
 
-    // 1. The trend alone.
+    // The trend alone.
     M.polyDeg = g.pgTrendDeg;
     M.trigDeg1 = M.trigDeg2 = M.trigDeg3 = 0;
     const int fullParams = M.fitSymmetric ? g.pgTrendDeg + 1 + K : g.pgTrendDeg + 1 + 2 * K;
@@ -299,14 +299,14 @@ PgRunResult runPeriodogram(State& s, Reporter& rep, long long progressBase, PgBa
         w.pgS0[std::size_t(ch)] = s.fitResult.chanSumSq[std::size_t(ch)];
     const int nUsed = s.fitResult.fitNUsed;
 
-    // 2. The grid, from the longest period to the shortest.
+    // The grid, from the longest period to the shortest.
     const long long N = g.pgNFreq;
     const Extended omegaMin = kTwoPi / g.pgMaxPeriod;
     w.pgOmegaMax = kTwoPi / g.pgMinPeriod;
     w.pgDOmega = (w.pgOmegaMax - omegaMin) / Extended(N);
     const Extended dOmega = w.pgDOmega;
 
-    // 3. Span and independent frequencies.
+    // Span and independent frequencies.
     nonZeroSpan(s.table, w.pgTFirst, w.pgTLast);
     w.pgNIndep = nUsed < 2 ? 1
                            : (w.pgTLast - w.pgTFirst) * Extended(nUsed) / Extended(nUsed - 1) *
@@ -318,7 +318,7 @@ PgRunResult runPeriodogram(State& s, Reporter& rep, long long progressBase, PgBa
         setFrequencyStep(series.back(), dOmega);
     }
 
-    // 4.-5. The header and the table, both renamed into place at the end.
+    // The header and the table, both renamed into place at the end.
     SafeFile header(w.pgHeaderName);
     SafeFile table(g.pgTableName);
     header.write(headerLine(s, nUsed));
@@ -383,7 +383,7 @@ PgRunResult runPeriodogram(State& s, Reporter& rep, long long progressBase, PgBa
     if (batch) batch->weight += w.pgS0[1];
     w.pgTheta = theta;
 
-    // 6. The engine's own fit at the last frequency leaves the results a
+    // The engine's own fit at the last frequency leaves the results a
     // run fit by fit would leave; then the model returns and the fit is off.
     M.trigDeg1 = K;
     M.fitOmega1 = omegaMin + Extended(N) * dOmega;

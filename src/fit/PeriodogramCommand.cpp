@@ -44,11 +44,11 @@ void readNight(State& n, const std::string& file) {
         text.assign(line);
         for (char& c : text)
             if (c == ',') c = '.';
+        std::size_t p = text.find_first_not_of(" \t");
+        if (p == std::string::npos) continue;
         Extended v[2];
-        std::size_t p = 0;
         for (int k = 0; k < 2; ++k) {
             while (p < text.size() && (text[p] == ' ' || text[p] == '\t')) ++p;
-            if (k == 0 && p == text.size()) break;
             const std::size_t len = longestNumberPrefix(text.data() + p, text.size() - p, '.');
             if (len == 0)
                 throw IoError("File \"" + file + "\", line " + std::to_string(in.lineNumber()) +
@@ -56,7 +56,6 @@ void readNight(State& n, const std::string& file) {
             v[k] = convertNumber(text.data() + p, len, '.');
             p += len;
         }
-        if (p == 0) continue;
         if (r == kRowCapacity)
             throw IoError("File \"" + file + "\" has more than " + std::to_string(kRowCapacity) +
                           " lines");

@@ -521,6 +521,27 @@ TEST_F(InFolder, BatchWithAMissingNightWritesNothing) {
     EXPECT_EQ(s->table.dataFileName, "data.dat");
 }
 
+// Night files: blank lines are skipped, a line without a time and a value
+// ends the command with the file and line named.
+TEST_F(InFolder, NightFilesSkipBlankLinesAndRefuseUnreadableOnes) {
+    dir.write("n1.dat", "  \r\n" + nightFile(nightRows(40, 53000.6L, 0.3L, 1)) + "\t \r\n\r\n");
+    dir.write("n2.dat", "53000.6 9.1\r\nabc 9.2\r\n");
+    auto s = test::tableOf({{1, 1}, {2, 2}, {3, 2}});
+    s->pg = {0.1L, 1, 0, 1, 90, ""};
+    s->pgRun.batchMode = true;
+    s->pgRun.memo = {"n1 0.3"};
+    CollectingReporter rep;
+    EXPECT_TRUE(periodogramCommand(*s, rep));
+    EXPECT_EQ(numbersOf(readFile("n1p0t1.dat")).size(), 91u);
+
+    auto again = test::tableOf({{1, 1}, {2, 2}, {3, 2}});
+    again->pg = s->pg;
+    again->pgRun.batchMode = true;
+    again->pgRun.memo = {"n2 0.3"};
+    EXPECT_EQ(errorOf([&] { periodogramCommand(*again, rep); }),
+              "File \"n2.dat\", line 2: expected a time and a value");
+}
+
 // clang-format off
 struct NameCase { const char* path; const char* base; };
 const NameCase kNames[] = {
