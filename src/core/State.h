@@ -13,6 +13,9 @@
 #include "plot/PictureState.h"
 #include "plot/ViewState.h"
 #include "reduction/CorrectionsState.h"
+#include "fit/PeriodogramState.h"
+#include "plot/ViewState.h"
+#include "reduction/NightlyState.h"
 #include "reduction/ReductionState.h"
 
 namespace zyt {
@@ -48,9 +51,11 @@ struct State {
     FitResult fitResult;
     LightElements le;
     PeriodogramParams pg;
+    PeriodogramState pgRun;  // the periodogram dialog and the last run
     ReductionState red;
     CorrectionsState corrections;  // barycentric correction, name resolver, airmass
     PredictionFields prediction;   // the window "Prediction of Extrema"
+    NightlyState nightly;
     MenuState menu;
     WriterState writer;
     EditDialogs editDialogs;

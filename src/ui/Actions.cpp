@@ -79,6 +79,10 @@ const std::vector<ActionSpec>& actionTable() {
         {"Detrending1", "De-trending (only polynomial trend)", P::Approximation, none, true, false, false, &M::Detrending1Click},
         {"Addcolorsaschanelsuseaproxymations1", "Add colors as chanels use aproxymations", P::Approximation, none, true, false, false, &M::Addcolorsaschanelsuseaproxymations1Click},
         {"saveapproximation05151", "Phase -0.5..1.5", P::Approximation, none, true, true, false, &M::saveapproximation05151Click},
+        // Nightly runs (NightlyHandlers.cpp).
+        {"Nightlymean1", "&Nightly mean", P::Approximation, none, true, false, false, &M::Nightlymean1Click},
+        {"ChannelMean1", "Channel Mean", P::Approximation, none, true, false, false, &M::ChannelMean1Click},
+        {"jd05", "jd=trunc(T0-0.5)", P::Approximation, none, true, true, false, &M::jd05Click, nullptr, "Naming the files with runs with changing JD"},
 
         // Extrema menu.
 
@@ -151,6 +155,8 @@ const std::vector<ActionSpec>& actionTable() {
 
         // Period menu.
         {"Computeephemeris1", "Compute ephemeris", P::Period, none, true, false, false, &M::Computeephemeris1Click},
+        {"period1", "periodogram", P::Period, none, true, false, false, &M::period1Click},
+        {"geometric1", "geometric mean", P::Period, none, true, false, false, &M::geometric1Click},
 
         // Color menu.
         {"Addnewcolor1", "Add new channel", P::Color, none, true, false, false, &M::Addnewcolor1Click},

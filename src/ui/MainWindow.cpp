@@ -35,6 +35,8 @@
 #include "ui/InfoTexts.h"
 #include "ui/KeyDispatch.h"
 #include "ui/PictureDialogs.h"
+#include "ui/NightlyDialogs.h"
+#include "ui/PeriodogramDialogs.h"
 #include "ui/PlotWidget.h"
 #include "ui/PredictionDialogs.h"
 #include "ui/TransformDialogs.h"
@@ -103,7 +105,9 @@ void MainWindow::createDialogs() {
     form19_ = new AirmassWindow(s_, this);
     form20_ = new ExitDialog(this);
     form23_ = new PolynomialWindow(s_, this);
+    form24_ = new PeriodogramWindow(s_, reporter_, this);
     tbary_ = new BaryWindow(s_, reporter_, this);
+    form27_ = new RunNameDialog(this);
     createPictureDialogs(28);
     form29_ = new CoefficientsWindow(this);
     form30_ = new GenerateRandomDialog(this);
@@ -142,6 +146,10 @@ void MainWindow::buildActions() {
         act->setCheckable(a.checkable);
         act->setChecked(a.checked);
         act->setEnabled(a.enabled);
+        if (a.hint) {
+            act->setToolTip(QString::fromUtf8(a.hint));
+            if (a.place != Place::ToolBar) menus.at(a.place)->setToolTipsVisible(true);
+        }
         if (a.handler) {
             const Handler h = a.handler;
             connect(act, &QAction::triggered, this, [this, h] { (this->*h)(); });

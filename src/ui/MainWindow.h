@@ -58,6 +58,8 @@ class DataWindow;
 class PictureSizeDialog;
 class AllInOneDialog;
 class PhaseColourDialog;
+class PeriodogramWindow;
+class RunNameDialog;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -117,6 +119,10 @@ class MainWindow : public QMainWindow {
     void Addcolorsaschanelsuseaproxymations1Click();
     void saveapproximation05151Click();  // Phase -0.5..1.5
     void SpeedButton16Click();
+    // Nightly runs in the Approximation menu (NightlyHandlers.cpp).
+    void Nightlymean1Click();
+    void ChannelMean1Click();
+    void jd05Click();  // jd=trunc(T0-0.5)
     // Extrema menu.
 
     // Form menu (FormHandlers.cpp).
@@ -174,6 +180,8 @@ class MainWindow : public QMainWindow {
 
     // Period menu.
     void Computeephemeris1Click();  // the window "Prediction of Extrema" (PredictionHandlers.cpp)
+    void period1Click();     // periodogram (PeriodHandlers.cpp)
+    void geometric1Click();  // geometric mean
 
     // Color menu.
     void Addnewcolor1Click();  // Add new channel (FileHandlers.cpp: a reader)
@@ -191,6 +199,8 @@ class MainWindow : public QMainWindow {
     LineListDialog* lineListDialog() { return form38_; }
     PolynomialWindow* polynomialWindow() { return form23_; }
     CoefficientsWindow* coefficientsWindow() { return form29_; }
+    PeriodogramWindow* periodogramWindow() { return form24_; }
+    RunNameDialog* runNameDialog() { return form27_; }
 
     // The plot area changed size.
     void plotResized(int w, int h);
@@ -269,6 +279,10 @@ class MainWindow : public QMainWindow {
 
     // Dialogs of the Period menu.
     PredictionWindow* form34_ = nullptr;
+    RunNameDialog* form27_ = nullptr;  // run name of "&Nightly mean"
+
+    // Dialogs of the Period menu.
+    PeriodogramWindow* form24_ = nullptr;
 
     // Dialogs of the pictures and their appearance.
     CaptionsDialog* form4_ = nullptr;

@@ -145,6 +145,8 @@ ScriptRunner::ScriptRunner(State& state, std::ostream& out, std::ostream& err)
     registerPlotCommands(*this);
     registerCorrectionCommands(*this);
     registerPictureCommands(*this);
+    registerPeriodogramCommands(*this);
+    registerNightlyCommands(*this);
 }
 
 bool ScriptRunner::runMenuItem(const std::string& designerName) {

@@ -134,6 +134,10 @@ void registerCorrectionCommands(ScriptRunner& r);
 // The all-in-one view, appearance, picture export and plt file
 // (PictureCommands.cpp).
 void registerPictureCommands(ScriptRunner& r);
+// The Period menu: periodogram, geometric mean (PeriodogramCommands.cpp).
+void registerPeriodogramCommands(ScriptRunner& r);
+// Nightly runs, channel means, "jd=trunc(T0-0.5)" (NightlyCommands.cpp).
+void registerNightlyCommands(ScriptRunner& r);
 
 // The state a fresh program has after its window first became active.
 void initialiseState(State& s);
