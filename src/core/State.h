@@ -10,6 +10,7 @@
 #include "edit/EditState.h"
 #include "fit/FitState.h"
 #include "plot/ViewState.h"
+#include "reduction/ComparisonState.h"
 #include "reduction/ReductionState.h"
 
 namespace zyt {
@@ -21,7 +22,7 @@ struct MenuState {
     bool evenchanneliserror1 = false;  // packed value/error layout
     bool errorbar1Enabled = false;
     bool errorbar1 = false;
-    std::string redSetCompCaption = "&Set Comparison";
+    std::string redSetCompCaption = "&Set comparison";
 };
 
 // Writer state of the data-file writer.
@@ -42,6 +43,7 @@ struct State {
     LightElements le;
     PeriodogramParams pg;
     ReductionState red;
+    ComparisonState comp;  // comparison-star commands and their dialog
     MenuState menu;
     WriterState writer;
     EditDialogs editDialogs;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/CompleteRows.h"
 #include "io/DataReader.h"
 #include "io/NumberParse.h"
 
@@ -10,12 +11,6 @@ namespace {
 
 constexpr Effects kValuesChanged{true, true, false, true};       // ranges, fit off, picture
 constexpr Effects kValuesChangedWindow{true, true, true, true};  // ... and the visible window
-
-bool complete(const Table& t, int r) {
-    for (int c = 1; c <= std::min(t.nChan, kMaxChannels); ++c)
-        if (!t.present(r, c)) return false;
-    return true;
-}
 
 int lastChanCol(const Table& t) {
     return std::min(t.lastChan, kMaxChannels);
@@ -39,13 +34,6 @@ void keepRows(Table& t, const std::vector<int>& keep) {
         }
     }
     t.nRows = n;
-}
-
-std::vector<int> completeRows(const Table& t) {
-    std::vector<int> keep;
-    for (int r = 1; r <= t.nRows; ++r)
-        if (complete(t, r)) keep.push_back(r);
-    return keep;
 }
 
 // The window shows the same rows after 1/x or -x reversed their order.

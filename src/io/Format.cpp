@@ -83,20 +83,23 @@ void appendF(std::string& out, Extended x, int w, int d) {
             const Extended fl = std::floor(y);
             const Extended frac = y - fl;
             if (std::fabs(frac - 0.5L) > 1e-3L) {
+                // Written from the right into a small buffer and appended
+                // once: result files hold millions of these.
                 uint64_t n = uint64_t(fl) + (frac > 0.5L ? 1 : 0);
-                char digits[32];
-                int len = 0;
+                char buf[48];
+                char* const end = buf + sizeof buf;
+                char* p = end;
+                int k = 0;
                 do {
-                    digits[len++] = char('0' + n % 10);
+                    if (k == d && d > 0) *--p = '.';
+                    *--p = char('0' + n % 10);
                     n /= 10;
-                } while (n);
-                while (len <= d) digits[len++] = '0';
-                if (std::signbit(x)) out.push_back('-');
-                for (int i = len - 1; i >= 0; --i) {
-                    out.push_back(digits[i]);
-                    if (i == d && d > 0) out.push_back('.');
-                }
-                padLeft(out, start, w);
+                    ++k;
+                } while (n != 0 || k <= d);
+                if (std::signbit(x)) *--p = '-';
+                const int len = int(end - p);
+                if (len < w) out.append(std::size_t(w - len), ' ');
+                out.append(p, std::size_t(len));
                 return;
             }
         }

@@ -143,6 +143,7 @@ ScriptRunner::ScriptRunner(State& state, std::ostream& out, std::ostream& err)
     registerViewEffects(*this);
     registerFitCommands(*this);
     registerPlotCommands(*this);
+    registerReductionCommands(*this);
 }
 
 void ScriptRunner::printInfo() {
