@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -66,6 +67,48 @@ Decimal toDecimal(Extended x, int n) {
     return d;
 }
 
+// "00".."99": digits are made two at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The integer n as a number with d decimals (n = value * 10^d), right-aligned
+// in at least w characters.
+void appendScaled(std::string& out, uint64_t n, bool negative, int w, int d) {
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    char* p = end;
+    while (n >= 100) {
+        const unsigned k = unsigned(n % 100);
+        n /= 100;
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * k, 2);
+    }
+    if (n >= 10) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * n, 2);
+    } else {
+        *--p = char('0' + n);
+    }
+    while (end - p < d + 1) *--p = '0';
+    const int nd = int(end - p);
+    const int intLen = nd - d;
+    char text[48];
+    char* q = text;
+    if (negative) *q++ = '-';
+    std::memcpy(q, p, std::size_t(intLen));
+    q += intLen;
+    if (d > 0) {
+        *q++ = '.';
+        std::memcpy(q, p + intLen, std::size_t(d));
+        q += d;
+    }
+    const int len = int(q - text);
+    if (len < w) out.append(std::size_t(w - len), ' ');
+    out.append(text, std::size_t(len));
+}
+
 }  // namespace
 
 void appendF(std::string& out, Extended x, int w, int d) {
@@ -80,26 +123,27 @@ void appendF(std::string& out, Extended x, int w, int d) {
         // One rounding of an exact product: its error is below 2^-64 |y|, so
         // away from a half the integer rounding is that of the exact value.
         if (y < 9.0e15L) {
+#if defined(__x86_64__) && LDBL_MANT_DIG == 64
+            // The integer part without switching the x87 rounding mode
+            // (result files hold millions of these numbers): 2^63 + y
+            // keeps only whole units, and its significand (the low eight
+            // bytes of the 80-bit value) is 2^63 + the integer.
+            Extended big = y + 9223372036854775808.0L;
+            Extended fl = big - 9223372036854775808.0L;
+            if (fl > y) {
+                big -= 1;
+                fl -= 1;
+            }
+            uint64_t whole = 0;
+            std::memcpy(&whole, &big, sizeof whole);
+            whole -= uint64_t(1) << 63;
+#else
             const Extended fl = std::floor(y);
+            const uint64_t whole = uint64_t(fl);
+#endif
             const Extended frac = y - fl;
             if (std::fabs(frac - 0.5L) > 1e-3L) {
-                // Written from the right into a small buffer and appended
-                // once: result files hold millions of these.
-                uint64_t n = uint64_t(fl) + (frac > 0.5L ? 1 : 0);
-                char buf[48];
-                char* const end = buf + sizeof buf;
-                char* p = end;
-                int k = 0;
-                do {
-                    if (k == d && d > 0) *--p = '.';
-                    *--p = char('0' + n % 10);
-                    n /= 10;
-                    ++k;
-                } while (n != 0 || k <= d);
-                if (std::signbit(x)) *--p = '-';
-                const int len = int(end - p);
-                if (len < w) out.append(std::size_t(w - len), ' ');
-                out.append(p, std::size_t(len));
+                appendScaled(out, whole + (frac > 0.5L ? 1 : 0), std::signbit(x), w, d);
                 return;
             }
         }

@@ -83,6 +83,54 @@ struct GramSums {
     }
 };
 
+// Sum of x[i] y[i], i < n, in Extended with four running sums.
+Extended dot(const double* x, const double* y, int n) {
+    Extended s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        s0 += Extended(x[i]) * y[i];
+        s1 += Extended(x[i + 1]) * y[i + 1];
+        s2 += Extended(x[i + 2]) * y[i + 2];
+        s3 += Extended(x[i + 3]) * y[i + 3];
+    }
+    for (; i < n; ++i) s0 += Extended(x[i]) * y[i];
+    return (s0 + s1) + (s2 + s3);
+}
+
+// Adds complete rows [b, e) to the sums, a block of rows at a time: the
+// block's u go into columns (a u is a difference of two magnitudes of one
+// frame, kept to 16 digits), whose products are then summed in Extended.
+void addGramRows(const Table& t, const std::vector<int>& rows, const ChannelArray& mean, int N,
+                 int comp, GramSums& acc, long long b, long long e) {
+    constexpr int kBlock = 256;
+    double u[kMaxChannels + 1][kBlock];
+    Extended ar[kBlock];
+    acc.dim = N + 1;
+    const Extended* colR = t.cells.column(comp);
+    const Extended meanR = mean[std::size_t(comp)];
+    for (long long i0 = b; i0 < e; i0 += kBlock) {
+        const int len = int(std::min<long long>(kBlock, e - i0));
+        const int* rowAt = rows.data() + i0;
+        for (int i = 0; i < len; ++i) {
+            ar[i] = colR[rowAt[i]] - meanR;
+            u[N][i] = double(ar[i]);
+        }
+        for (int ch = 1; ch <= N; ++ch) {
+            const Extended* col = t.cells.column(ch);
+            const Extended m = mean[std::size_t(ch)];
+            Extended sum = 0;
+            for (int i = 0; i < len; ++i) {
+                const Extended d = (col[rowAt[i]] - m) - ar[i];
+                sum += d;
+                u[ch - 1][i] = double(d);
+            }
+            acc.sumB[std::size_t(ch)] += sum;
+        }
+        for (int p = 0; p <= N; ++p)
+            for (int q = p; q <= N; ++q) acc.k[p][q] += dot(u[p], u[q], len);
+    }
+}
+
 // What the weight determination found before it is stored.
 struct WeightWork {
     int n = 0;  // complete rows
@@ -276,21 +324,7 @@ WeightStatus determineWeights(State& s, Reporter& rep) {
 
     // The sums of products of the centred values, relative to the comparison star.
     w.gram = sumInChunks<GramSums>(n, [&](GramSums& acc, long long b, long long e) {
-        acc.dim = N + 1;
-        Extended u[kMaxChannels + 1];
-        for (long long i = b; i < e; ++i) {
-            const int r = rows[std::size_t(i)];
-            const Extended ar = t.obs(r, comp) - w.mean[std::size_t(comp)];
-            for (int ch = 1; ch <= N; ++ch)
-                u[ch - 1] = (t.obs(r, ch) - w.mean[std::size_t(ch)]) - ar;
-            u[N] = ar;
-            for (int p = 0; p <= N; ++p) {
-                const Extended up = u[p];
-                Extended* kp = acc.k[p];
-                for (int q = p; q <= N; ++q) kp[q] += up * u[q];
-            }
-            for (int ch = 1; ch <= N; ++ch) acc.sumB[std::size_t(ch)] += u[ch - 1];
-        }
+        addGramRows(t, rows, w.mean, N, comp, acc, b, e);
     });
     w.gram.dim = N + 1;
     if (scope.step(2 * n)) return WeightStatus::Cancelled;
