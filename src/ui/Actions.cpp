@@ -77,7 +77,7 @@ const std::vector<ActionSpec>& actionTable() {
         {"N27", "Down Panel", "Ctrl+D", P::Form, none, true, true, true, &M::N27Click},
         {"N31", "Clean", "", P::Form, none, true, false, false, &M::N31Click},
         {"N30", "Report on file", "Ctrl+O", P::Form, none, false, false, false, &M::N30Click},
-        {"N28", "Initial", "Ctrl+R", P::Form, none, false, false, false, &M::N28Click},
+        {"N28", "Initial", "", P::Form, none, false, false, false, &M::N28Click},
 
         // Options menu.
 
@@ -123,6 +123,15 @@ const std::vector<ActionSpec>& actionTable() {
         {"InverseSign1", "&Inverse Sign", "", P::Reduction, none, true, false, false, nullptr, inverseSign},
         {"leaveonlycompletesets1", "leave only complete sets", "", P::Reduction, none, true, false, false, nullptr, leaveOnlyCompleteSets},
         {"NSVSt5000051", "NSVS t+50000.5", "", P::Reduction, none, true, false, false, nullptr, nsvsTime},
+        // Reduction menu: the comparison star (ReductionHandlers.cpp).
+        {"weightdetermination1", "&Weight Determination", "", P::Reduction, none, true, true, false, &M::weightdetermination1Click},
+        {"s1", "&Light curve", "", P::Reduction, none, true, false, false, &M::s1Click},
+        {"RedSetComp", "&Set comparison", "", P::Reduction, none, true, false, false, &M::RedSetCompClick},
+        {"cor", "&Correct for comparison", "", P::Reduction, none, true, false, false, &M::corClick},
+        {"run1", "&RUN", "Ctrl+R", P::Reduction, none, true, false, false, &M::run1Click},
+        {"Run3", "Run    m*(x,+-)", "", P::Reduction, none, true, false, false, &M::Run3Click},
+        {"Simult", "Use All Simultaneous", "", P::Reduction, none, true, true, true, &M::SimultClick},
+        {"Run2", "Run (V-C1,+-,V-C2,+-,c1-C2,+-)", "F9", P::Reduction, none, true, false, false, &M::Run2Click},
 
         // Period menu.
 

@@ -33,6 +33,7 @@
 #include "ui/InfoTexts.h"
 #include "ui/KeyDispatch.h"
 #include "ui/PlotWidget.h"
+#include "ui/ReductionDialogs.h"
 #include "ui/TransformDialogs.h"
 
 namespace zyt {
@@ -84,6 +85,9 @@ void MainWindow::createDialogs() {
     form8_ = new InfoWindow("TForm8", QStringLiteral("Правила пользования"), this);
     form8_->setText(rulesText());
     form9_ = new SavePlotDialog(this);
+    form16_ = new ComparisonStarDialog(s_, this);
+    actions_["Run2"]->setToolTip("V-C1,+-, V-C2, +-, C2-C1, +-");
+    actions_["Run2"]->setStatusTip("V-C1,+-, V-C2, +-, C2-C1, +-");
     form20_ = new ExitDialog(this);
     form23_ = new PolynomialWindow(s_, this);
     form29_ = new CoefficientsWindow(this);
@@ -373,6 +377,7 @@ void MainWindow::syncFromState() {
     actions_["Phase02"]->setChecked(s_.view.phase02);
     actions_["evenchanneliserror1"]->setChecked(s_.menu.evenchanneliserror1);
     actions_["saveapproximation05151"]->setChecked(s_.fit.saveapproximation05151);
+    syncReductionMenu();
     {
         const QSignalBlocker block(spin_);
         spin_->setMaximum(std::max(s_.view.spinMax, 1));

@@ -18,6 +18,7 @@
 #include "core/State.h"
 #include "edit/KeyTable.h"
 #include "plot/PlotCanvas.h"
+#include "reduction/ComparisonDialog.h"
 #include "ui/Actions.h"
 #include "ui/DragLabel.h"
 #include "ui/WindowReporter.h"
@@ -44,6 +45,7 @@ class SplitDialog;
 class SigmaDialog;
 class PolynomialWindow;
 class CoefficientsWindow;
+class ComparisonStarDialog;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -118,7 +120,15 @@ class MainWindow : public QMainWindow {
     void errorbarsetings1Click();
     void SpinButton1DownClick();
     void SpinButton1UpClick();
-    // Reduction menu.
+    // Reduction menu: the comparison star (ReductionHandlers.cpp).
+    void weightdetermination1Click();
+    void s1Click();  // Light curve
+    void RedSetCompClick();
+    void corClick();  // Correct for comparison
+    void run1Click();
+    void Run3Click();
+    void SimultClick();
+    void Run2Click();
 
     // Period menu.
 
@@ -137,6 +147,7 @@ class MainWindow : public QMainWindow {
     LineListDialog* lineListDialog() { return form38_; }
     PolynomialWindow* polynomialWindow() { return form23_; }
     CoefficientsWindow* coefficientsWindow() { return form29_; }
+    ComparisonStarDialog* comparisonStarDialog() { return form16_; }
 
     // The plot area changed size.
     void plotResized(int w, int h);
@@ -210,6 +221,9 @@ class MainWindow : public QMainWindow {
     // Dialogs of the Extrema menu.
 
     // Dialogs of the Reduction menu.
+    ComparisonStarDialog* form16_ = nullptr;
+    ComparisonDialogRunner comparisonDialog();
+    void syncReductionMenu();
 
     // Dialogs of the Period menu.
 
