@@ -84,8 +84,14 @@ Effects setComparisonCommand(State& s, const ComparisonDialogRunner& dialog);
 bool reductionAllowed(const State& s);
 
 // The dialog's part shared by RUN, Run3 and the three-star check: caption,
-// preparation, the dialog, and on OK the settings file. The Effects of OK,
-// nothing on Cancel.
-std::optional<Effects> askComparison(State& s, const ComparisonDialogRunner& dialog);
+// preparation, the dialog, and on OK the settings file. `go` is false on
+// Cancel and when OK refused the input (the dialog's caption then reads
+// "!!! Bad magnitude !!!" and a message says that nothing was reduced);
+// `effects` is what the dialog's OK changed (a reversal of the signs).
+struct ComparisonAsked {
+    bool go = false;
+    Effects effects;
+};
+ComparisonAsked askComparison(State& s, Reporter& rep, const ComparisonDialogRunner& dialog);
 
 }  // namespace zyt

@@ -285,9 +285,9 @@ Effects reduceErrorPairs(State& s, Reporter& rep) {
 
 Effects run3Command(State& s, Reporter& rep, const ComparisonDialogRunner& dialog) {
     if (!reductionAllowed(s)) return kNothing;
-    std::optional<Effects> asked = askComparison(s, dialog);
-    if (!asked) return kNothing;
-    Effects e = *asked;
+    const ComparisonAsked asked = askComparison(s, rep, dialog);
+    if (!asked.go) return asked.effects;
+    Effects e = asked.effects;
     e |= reduceErrorPairs(s, rep);
     return e;
 }

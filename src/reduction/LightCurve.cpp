@@ -201,22 +201,27 @@ bool reductionAllowed(const State& s) {
     return haveData(s) && s.table.viewModeName == kViewOriginal;
 }
 
-std::optional<Effects> askComparison(State& s, const ComparisonDialogRunner& dialog) {
+ComparisonAsked askComparison(State& s, Reporter& rep, const ComparisonDialogRunner& dialog) {
     updateSetComparisonCaption(s);
     prepareComparisonDialog(s);
-    std::optional<Effects> ok = dialog(s);
-    if (!ok) return std::nullopt;
+    const std::optional<Effects> ok = dialog(s);
+    if (!ok) return {};
+    if (s.comp.dialogCaption == kBadMagnitudeCaption) {
+        rep.message(std::string(kBadMagnitudeCaption) + "\nNothing was reduced; the comparison star stays " +
+                    std::to_string(s.red.compChan) + " of magnitude " + fmtGeneral(s.red.compMag, 15, s.table.decimalSep) + ".");
+        return {false, *ok};
+    }
     // The caption names the comparison star now in use.
     updateSetComparisonCaption(s);
     saveini(s);
-    return ok;
+    return {true, *ok};
 }
 
 Effects runCommand(State& s, Reporter& rep, const ComparisonDialogRunner& dialog) {
     if (!reductionAllowed(s)) return kNothing;
-    std::optional<Effects> asked = askComparison(s, dialog);
-    if (!asked) return kNothing;
-    Effects e = *asked;
+    const ComparisonAsked asked = askComparison(s, rep, dialog);
+    if (!asked.go) return asked.effects;
+    Effects e = asked.effects;
     e.ranges = e.picture = true;
 
     const ReductionState before = s.red;

@@ -167,10 +167,9 @@ Effects run2Command(State& s, Reporter& rep, const ComparisonDialogRunner& dialo
         return kNothing;
     }
     if (!reductionAllowed(s)) return kNothing;
-    std::optional<Effects> asked = askComparison(s, dialog);
-    if (!asked) return kNothing;
-    threeStarCheck(s, rep);
-    return *asked;
+    const ComparisonAsked asked = askComparison(s, rep, dialog);
+    if (asked.go) threeStarCheck(s, rep);
+    return asked.effects;
 }
 
 }  // namespace zyt

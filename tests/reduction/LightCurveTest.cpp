@@ -155,6 +155,20 @@ TEST(LightCurve, RunActsOnlyOnOriginalDataAndOnOk) {
     EXPECT_FALSE(asked);
 }
 
+TEST(LightCurve, RefusedDialogInputStopsRunButAReversalStillHappens) {
+    ReductionFixture f;
+    f.load(kSmall, 3);
+    const Effects e = runCommand(*f.s, f.rep, answer(7, "10", true));
+    EXPECT_EQ(f.s->comp.dialogCaption, kBadMagnitudeCaption);
+    ASSERT_EQ(f.rep.messages.size(), 1u);
+    EXPECT_EQ(f.rep.messages[0],
+              "!!! Bad magnitude !!!\nNothing was reduced; the comparison star stays 2 of magnitude 0.");
+    EXPECT_EQ(f.s->table.obs(1, 1), -12.0L);  // the signs were turned, and that is redrawn
+    EXPECT_TRUE(e.ranges && e.picture);
+    EXPECT_FALSE(f.has("starfin.dat"));
+    EXPECT_FALSE(f.has("zyt.ini"));
+}
+
 TEST(LightCurve, RunWithOneComparisonStarIsTheSingleStarReduction) {
     ReductionFixture f;
     f.load({"1 12.0 11.0", "2 12.5 11.3", "3 12.2 11.1"}, 2);

@@ -19,7 +19,8 @@ struct ReductionFixture {
 
     // Rows "time v v ~v" ('~' marks an absent cell, whose value is still
     // stored). Channel 1 is marked (the variable), the others are
-    // comparison channels, as after opening a file.
+    // comparison channels, and star 2 of magnitude 0 is the comparison star,
+    // as after opening a file.
     void load(const std::vector<std::string>& rows, int chans,
               const std::string& name = "star.dat") {
         Table& t = s->table;
@@ -28,6 +29,8 @@ struct ReductionFixture {
         t.fileList = std::vector<std::string>{t.dataFileName};
         t.settingsPath = dir.file("zyt.ini");
         t.decimalSep = '.';
+        s->red.compChan = 2;
+        s->red.compMag = 0;
         for (int c = 1; c <= chans; ++c) t.chanUnmarked[std::size_t(c)] = c == 1 ? 0 : 1;
         for (const std::string& row : rows) {
             const int r = ++t.nRows;
