@@ -4,6 +4,9 @@
 // "_stat" and "fin" files, the light curve and the zero point) and the
 // weight determination alone, and counts the allocations of the latter to
 // show that they do not grow with the rounds or the rows.
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +15,7 @@
 #include <memory>
 #include <new>
 
+#include "core/Parallel.h"
 #include "core/State.h"
 #include "reduction/ArtificialStar.h"
 
@@ -73,9 +77,21 @@ void fill(State& s, const std::string& folder) {
     t.settingsPath = folder + "/zyt.ini";
 }
 
-double seconds(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+// Wall time, and the processor time of all threads (which a busy machine
+// stretches less).
+struct Clock {
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    double cpu = cpuNow();
+    static double cpuNow() {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
+    }
+    double wallSeconds() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+    }
+    double cpuSeconds() const { return cpuNow() - cpu; }
+};
 
 }  // namespace
 
@@ -85,7 +101,7 @@ int main() {
     std::filesystem::create_directories(folder);
     CollectingReporter rep;
 
-    double bestWeights = 1e9, bestRun = 1e9;
+    double bestWeights = 1e9, bestRun = 1e9, cpuWeights = 1e9, cpuRun = 1e9;
     long allocations = 0;
     for (int rep3 = 0; rep3 < 3; ++rep3) {
         auto s = std::make_unique<State>();
@@ -93,19 +109,21 @@ int main() {
         s->red.compChan = 2;
 
         const long before = gAllocations;
-        auto t0 = std::chrono::steady_clock::now();
+        Clock c;
         if (determineWeights(*s, rep) != WeightStatus::Done) {
             std::printf("weight determination failed\n");
             return 1;
         }
-        bestWeights = std::min(bestWeights, seconds(t0));
+        bestWeights = std::min(bestWeights, c.wallSeconds());
+        cpuWeights = std::min(cpuWeights, c.cpuSeconds());
         allocations = gAllocations - before;
 
-        t0 = std::chrono::steady_clock::now();
+        c = Clock();
         runCommand(*s, rep, [](State& st) -> std::optional<Effects> {
             return comparisonDialogOk(st, {2, "11.5", false});
         });
-        bestRun = std::min(bestRun, seconds(t0));
+        bestRun = std::min(bestRun, c.wallSeconds());
+        cpuRun = std::min(cpuRun, c.cpuSeconds());
         if (rep3 == 2)
             std::printf("weights: %.6Lf %.6Lf %.6Lf ... meanCompSigma %.6Lf\n",
                         s->red.compWeight[2], s->red.compWeight[3], s->red.compWeight[4],
@@ -113,10 +131,12 @@ int main() {
     }
     std::printf(
         "weight determination (41 rounds, _lc and _stat): %d rows x %d channels: %.3f s "
-        "(best of 3), %ld allocations\n",
-        kRows, kChannels, bestWeights, allocations);
-    std::printf("RUN (dialog OK, weights, light curve with fin, zero point): %.3f s (best of 3)\n",
-                bestRun);
+        "(best of 3; %.3f s of processor time on %d threads), %ld allocations\n",
+        kRows, kChannels, bestWeights, cpuWeights, workerCount(), allocations);
+    std::printf(
+        "RUN (dialog OK, weights, light curve with fin, zero point): %.3f s (best of 3; "
+        "%.3f s of processor time)\n",
+        bestRun, cpuRun);
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -234,12 +234,12 @@ void formatLcRows(const Table& t, const std::vector<int>& rows, const WeightWork
             v -= m * m;
         }
         const Extended err = w.nComp >= 2 && v > 0 ? std::sqrt(v / Extended(w.nComp - 1)) : 0;
-        appendF(text, t.obs(r, kTimeCol), 11, 5);
-        for (int ch = 1; ch <= N; ++ch)
-            appendF(text, a[ch] - m + w.mean[std::size_t(ch)] + shift, 8, 4);
-        appendF(text, m, 8, 4);
-        appendF(text, err, 8, 4);
-        text += kCrLf;
+        LineFormatter line(text);
+        line.F(t.obs(r, kTimeCol), 11, 5);
+        for (int ch = 1; ch <= N; ++ch) line.F(a[ch] - m + w.mean[std::size_t(ch)] + shift, 8, 4);
+        line.F(m, 8, 4);
+        line.F(err, 8, 4);
+        line.crlf();
     }
 }
 

@@ -152,22 +152,23 @@ void formatReducedRows(const State& s, const Pairs& p, const std::vector<RowStar
         const int r = int(i) + 1;
         const RowStar& a = stars[std::size_t(r)];
         if (!(a.S > 0)) continue;
-        appendF(text, p.t.obs(r, kTimeCol), 11, 5);
-        text += ' ';
+        LineFormatter line(text);
+        line.F(p.t.obs(r, kTimeCol), 11, 5);
+        line.ch(' ');
         for (int k = 1; k <= p.K; ++k) {
             const bool here = p.hasBoth(r, k);
             const Extended sk = p.sigma(r, k);
-            appendF(text, here ? p.x(r, k) - a.m + compMag : 0, 10, 6);
-            text += ' ';
-            appendF(text, here ? std::sqrt(sk * sk + 1 / a.S) : 0, 10, 6);
-            text += ' ';
+            line.F(here ? p.x(r, k) - a.m + compMag : 0, 10, 6);
+            line.ch(' ');
+            line.F(here ? std::sqrt(sk * sk + 1 / a.S) : 0, 10, 6);
+            line.ch(' ');
         }
-        appendF(text, a.m, 10, 6);
-        text += ' ';
-        appendF(text, 1 / std::sqrt(a.S), 10, 6);
-        text += ' ';
-        appendF(text, a.S, 10, 6);
-        text += kCrLf;
+        line.F(a.m, 10, 6);
+        line.ch(' ');
+        line.F(1 / std::sqrt(a.S), 10, 6);
+        line.ch(' ');
+        line.F(a.S, 10, 6);
+        line.crlf();
     }
 }
 

@@ -88,16 +88,17 @@ void formatFinRows(const State& st, const std::vector<RowStar>& stars, int N, lo
     for (long long i = begin; i < end; ++i) {
         const int r = int(i) + 1;
         const RowStar& a = stars[std::size_t(r)];
-        appendF(text, t.obs(r, kTimeCol), 11, 5);
+        LineFormatter line(text);
+        line.F(t.obs(r, kTimeCol), 11, 5);
         for (int ch = 1; ch <= N; ++ch)
-            appendF(text, t.present(r, ch) ? presentOrZero(t.obs(r, ch) - a.m) : 0, 9, 4);
-        appendF(text, a.m + compMean, 8, 4);
-        appendF(text, a.s, 8, 4);
-        appendF(text, compMean, 8, 4);
-        text += fmtI(comp, 3);
-        appendF(text, a.m, 8, 4);
-        appendF(text, a.s, 8, 4);
-        text += kCrLf;
+            line.F(t.present(r, ch) ? presentOrZero(t.obs(r, ch) - a.m) : 0, 9, 4);
+        line.F(a.m + compMean, 8, 4);
+        line.F(a.s, 8, 4);
+        line.F(compMean, 8, 4);
+        line.I(comp, 3);
+        line.F(a.m, 8, 4);
+        line.F(a.s, 8, 4);
+        line.crlf();
     }
 }
 
@@ -207,8 +208,10 @@ ComparisonAsked askComparison(State& s, Reporter& rep, const ComparisonDialogRun
     const std::optional<Effects> ok = dialog(s);
     if (!ok) return {};
     if (s.comp.dialogCaption == kBadMagnitudeCaption) {
-        rep.message(std::string(kBadMagnitudeCaption) + "\nNothing was reduced; the comparison star stays " +
-                    std::to_string(s.red.compChan) + " of magnitude " + fmtGeneral(s.red.compMag, 15, s.table.decimalSep) + ".");
+        rep.message(std::string(kBadMagnitudeCaption) +
+                    "\nNothing was reduced; the comparison star stays " +
+                    std::to_string(s.red.compChan) + " of magnitude " +
+                    fmtGeneral(s.red.compMag, 15, s.table.decimalSep) + ".");
         return {false, *ok};
     }
     // The caption names the comparison star now in use.
