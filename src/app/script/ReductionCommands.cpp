@@ -47,7 +47,7 @@ bool onOff(const ScriptArgs& a) {
 void reductionInfo(ScriptRunner& x) {
     const State& s = x.state();
     const ReductionState& d = s.red;
-    x.infoLine("nCompleteRows", num(d.nCompleteRows));
+    // nCompleteRows is among the edit commands' lines.
     x.infoLine("nCompStars", num(s.comp.nCompStars));
     x.infoLine("meanCompSigma", fmtG21(d.meanCompSigma));
     x.infoLine("Simult", num(s.comp.simult));
