@@ -9,6 +9,7 @@
 #include "io/Format.h"
 #include "io/ParallelLines.h"
 #include "io/TextFile.h"
+#include "reduction/ReductionCommon.h"
 #include "reduction/ResultNames.h"
 #include "reduction/RowSums.h"
 
@@ -18,27 +19,11 @@ namespace {
 constexpr int kWeightRounds = 41;
 // A work row keeps two scratch values after the channels.
 constexpr int kMaxWeightChannels = kMaxChannels - 1;
-constexpr Effects kValuesChanged{true, true, false, true, false};
-constexpr const char* kCrLf = "\r\n";
 
 using ChannelArray = std::array<Extended, kMaxChannels + 1>;
 
-int shownChannels(const Table& t) {
-    return std::clamp(t.nChan, 0, kMaxChannels);
-}
-
 bool isComparison(const Table& t, int ch) {
     return t.chanUnmarked[std::size_t(ch)] == 1;
-}
-
-std::string badComparisonText(const State& s) {
-    return "Comparison star " + std::to_string(s.red.compChan) + " is not one of the channels 1.." +
-           std::to_string(shownChannels(s.table));
-}
-
-// The data file the result names derive from: the Open dialog's name.
-std::string resultBase(const State& s) {
-    return s.openDialogFileName.empty() ? s.table.dataFileName : s.openDialogFileName;
 }
 
 // Sums over the complete rows, accumulated per chunk and added in chunk
@@ -286,8 +271,9 @@ WeightStatus determineWeights(State& s, Reporter& rep) {
         red.compMag = 0;
     }
     const int comp = red.compChan;
-    if (comp > N) {
-        rep.message(badComparisonText(s));
+    std::string why;
+    if (!comparisonIsShown(s, &why)) {
+        rep.message(why);
         return WeightStatus::BadComparison;
     }
 

@@ -10,6 +10,7 @@
 #include "io/TextFile.h"
 #include "plot/ViewModel.h"
 #include "reduction/ArtificialStar.h"
+#include "reduction/ReductionCommon.h"
 #include "reduction/ResultNames.h"
 #include "reduction/RowSums.h"
 
@@ -17,10 +18,8 @@ namespace zyt {
 namespace {
 
 constexpr int kMaxStars = kMaxChannels / 2;
-constexpr const char* kCrLf = "\r\n";
 // The observed scatter is scaled by this (not 1000000) in the report.
 constexpr Extended kScatterFactor = 1000001;
-constexpr long long kRowChunk = 65536;
 
 using StarArray = std::array<Extended, kMaxStars + 1>;
 
@@ -105,8 +104,7 @@ std::string headerText(const State& s, const std::string& fileName, int K) {
     const Table& t = s.table;
     std::string h = fileName + kCrLf;
     h += std::string(s.comp.simult ? kSimultaneousText : kAllDataText) + kCrLf;
-    h += "number of stars=" + fmtI(K) +
-         "  number of channels=" + fmtI(std::clamp(t.nChan, 0, kMaxChannels)) + kCrLf;
+    h += "number of stars=" + fmtI(K) + "  number of channels=" + fmtI(shownChannels(t)) + kCrLf;
     h += "number of times=" + fmtI(t.nRows) + kCrLf;
     h += "Main comparison =" + fmtI(s.red.compChan) +
          "  adopted magnitude=" + fmtE23(s.red.compMag) + kCrLf;
@@ -216,7 +214,7 @@ int rewriteRows(State& s, const Pairs& p, const std::vector<RowStar>& stars, boo
 
 Effects reduceErrorPairs(State& s, Reporter& rep) {
     Table& t = s.table;
-    const int N = std::clamp(t.nChan, 0, kMaxChannels);
+    const int N = shownChannels(t);
     Pairs p{t, N / 2, s.red.compChan, {}};
     if (p.c < 1 || p.c > p.K) {
         rep.message("Main comparison star " + std::to_string(p.c) + " is not one of the stars 1.." +
@@ -248,8 +246,7 @@ Effects reduceErrorPairs(State& s, Reporter& rep) {
         addFirstPassRows(p, simult, acc, b, e);
     });
     StarArray D{};
-    const std::string fileName = nameWithSuffix(
-        s.openDialogFileName.empty() ? t.dataFileName : s.openDialogFileName, "_stat2");
+    const std::string fileName = nameWithSuffix(resultBase(s), "_stat2");
     SafeFile out(fileName);
     out.write(headerText(s, fileName, p.K) + starLines(s, p, sums, D));
 

@@ -11,32 +11,22 @@
 #include "io/TextFile.h"
 #include "plot/ViewModel.h"
 #include "reduction/ArtificialStar.h"
+#include "reduction/ReductionCommon.h"
 #include "reduction/ResultNames.h"
 
 namespace zyt {
 namespace {
 
-constexpr Effects kValuesChanged{true, true, false, true, false};
-constexpr const char* kCrLf = "\r\n";
 // A present value that comes out exactly 0 is stored as this, so that it
 // stays apart from an empty cell.
 constexpr Extended kPresentZero = 1e-50L;
-constexpr long long kRowChunk = 65536;
 
-int shownChannels(const Table& t) {
-    return std::clamp(t.nChan, 0, kMaxChannels);
-}
-
+// compChan as a shown channel, or a message that says why not.
 bool comparisonIsShown(const State& s, Reporter& rep) {
-    const int N = shownChannels(s.table);
-    if (s.red.compChan >= 1 && s.red.compChan <= N) return true;
-    rep.message("Comparison star " + std::to_string(s.red.compChan) +
-                " is not one of the channels 1.." + std::to_string(N));
+    std::string why;
+    if (comparisonIsShown(s, &why)) return true;
+    rep.message(why);
     return false;
-}
-
-std::string resultBase(const State& s) {
-    return s.openDialogFileName.empty() ? s.table.dataFileName : s.openDialogFileName;
 }
 
 Extended presentOrZero(Extended v) {

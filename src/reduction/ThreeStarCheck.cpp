@@ -6,12 +6,11 @@
 #include "io/Format.h"
 #include "io/TextFile.h"
 #include "reduction/ArtificialStar.h"
+#include "reduction/ReductionCommon.h"
 #include "reduction/ResultNames.h"
 
 namespace zyt {
 namespace {
-
-constexpr const char* kCrLf = "\r\n";
 
 // The sums of one pair over the used rows, in double precision.
 struct PairSums {
