@@ -15,22 +15,10 @@
 #include <memory>
 #include <new>
 
+#include "../CountAllocations.h"
 #include "core/Parallel.h"
 #include "core/State.h"
 #include "reduction/ArtificialStar.h"
-
-static long gAllocations = 0;
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <sstream>
 
-#include "app/script/ScriptRunner.h"
+#include "support/ScriptRun.h"
 #include "support/TempDir.h"
 
 namespace zyt {
@@ -12,19 +11,11 @@ namespace {
 using test::readFile;
 using test::TempDir;
 
-struct Outcome {
-    int code;
-    std::string out, err;
-    bool has(const std::string& line) const { return out.find(line) != std::string::npos; }
-};
+using test::RunResult;
+using test::runScript;
 
-Outcome runScript(const std::string& script) {
-    auto s = std::make_unique<State>();
-    initialiseState(*s);
-    std::ostringstream out, err;
-    ScriptRunner r(*s, out, err);
-    const int code = r.run(script);
-    return {code, out.str(), err.str()};
+bool has(const RunResult& r, const std::string& text) {
+    return r.out.find(text) != std::string::npos;
 }
 
 // The variable and two comparison stars whose weights stay 1/2.
@@ -33,22 +24,22 @@ constexpr const char* kSmall = "1.5 12.0 11.0 13.0\n2.5 12.5 11.2 13.1\n3.5 12.2
 TEST(ReductionScript, RunPrintsTheWeightTableAndReducesTheTable) {
     TempDir d;
     const std::string a = d.write("star.dat", kSmall);
-    const Outcome r = runScript("open " + a + "\nrun star=2 mag=10\ninfo\ndump");
+    const RunResult r = runScript("open " + a + "\nrun star=2 mag=10\ninfo\ndump");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(
-        r.has("memo: Weights of the artificial comparison star: 3 complete rows, 2 "
-              "comparison stars\n"))
+    EXPECT_TRUE(has(r,
+                    "memo: Weights of the artificial comparison star: 3 complete rows, 2 "
+                    "comparison stars\n"))
         << r.out;
-    EXPECT_TRUE(r.has("memo:   2   yes  0.500000"));
+    EXPECT_TRUE(has(r, "memo:   2   yes  0.500000"));
     for (const char* line :
          {"\nnCompleteRows=3\n", "\nnCompStars=2\n", "\ncompWeight[2]=0.5\n", "\ncompWeight[1]=0\n",
           "\ncompChan=2\n", "\ncompMag=10\n", "\nRedSetComp=&Set Comparison (m_2=10.00)\n",
           "\nstarMag[2]=10\n", "\nchanMean[2]=11.1", "\nTForm16.Caption=Comparison star\n",
           "\nTForm16.ComboBox1=Magnitude\n", "\nSimult=1\n"})
-        EXPECT_TRUE(r.has(line)) << line;
-    EXPECT_TRUE(r.has("\nstarSigma[2]=0.0"));
-    EXPECT_TRUE(r.has("\nmeanCompSigma=0.0"));
+        EXPECT_TRUE(has(r, line)) << line;
+    EXPECT_TRUE(has(r, "\nstarSigma[2]=0.0"));
+    EXPECT_TRUE(has(r, "\nmeanCompSigma=0.0"));
     // Row 1 as value - m - chanMean[2] + 10 with m = -0.1.
     const std::size_t row1 = r.out.find("\nrows 3\n1 1.5 ");
     ASSERT_NE(row1, std::string::npos);
@@ -82,11 +73,11 @@ TEST(ReductionScript, EveryCommandAndItsMessages) {
     };
     // clang-format on
     for (const Case& c : cases) {
-        const Outcome r = runScript("open " + a + "\n" + c.script);
+        const RunResult r = runScript("open " + a + "\n" + c.script);
         EXPECT_EQ(r.code, 0) << c.script << ": " << r.err;
-        EXPECT_TRUE(r.has(c.expect)) << c.script << "\n" << r.out;
+        EXPECT_TRUE(has(r, c.expect)) << c.script << "\n" << r.out;
     }
-    const Outcome r = runScript("open " + a + "\nweights\nlight-curve");
+    const RunResult r = runScript("open " + a + "\nweights\nlight-curve");
     EXPECT_EQ(r.code, 0) << r.err;
     const std::string fin = readFile(d.file("starfin.dat"));
     EXPECT_EQ(fin.substr(0, fin.find('\n') + 1), " 0.00000 0.50000 0.50000  3\r\n");
@@ -95,7 +86,7 @@ TEST(ReductionScript, EveryCommandAndItsMessages) {
 TEST(ReductionScript, BadArgumentsEndTheRun) {
     TempDir d;
     const std::string a = d.write("star.dat", kSmall);
-    Outcome r = runScript("open " + a + "\nrun star=2 magnitude=10");
+    RunResult r = runScript("open " + a + "\nrun star=2 magnitude=10");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("error: line 2: run has no argument magnitude"), std::string::npos)
         << r.err;

@@ -9,15 +9,8 @@
 namespace zyt {
 namespace {
 
+using test::kSmall;
 using test::ReductionFixture;
-
-// The fixture of the weight tests: two comparison stars keep the weights
-// 1/2, means 12.2333, 11.1 and 13.1, m(i) = -0.1, 0.05, 0.05.
-const std::vector<std::string> kSmall = {
-    "1.5 12.0 11.0 13.0",
-    "2.5 12.5 11.2 13.1",
-    "3.5 12.2 11.1 13.2",
-};
 
 // Answers the comparison dialog with OK and these fields.
 ComparisonDialogRunner answer(int star, const char* mag, bool reversed = false) {
@@ -161,8 +154,9 @@ TEST(LightCurve, RefusedDialogInputStopsRunButAReversalStillHappens) {
     const Effects e = runCommand(*f.s, f.rep, answer(7, "10", true));
     EXPECT_EQ(f.s->comp.dialogCaption, kBadMagnitudeCaption);
     ASSERT_EQ(f.rep.messages.size(), 1u);
-    EXPECT_EQ(f.rep.messages[0],
-              "!!! Bad magnitude !!!\nNothing was reduced; the comparison star stays 2 of magnitude 0.");
+    EXPECT_EQ(
+        f.rep.messages[0],
+        "!!! Bad magnitude !!!\nNothing was reduced; the comparison star stays 2 of magnitude 0.");
     EXPECT_EQ(f.s->table.obs(1, 1), -12.0L);  // the signs were turned, and that is redrawn
     EXPECT_TRUE(e.ranges && e.picture);
     EXPECT_FALSE(f.has("starfin.dat"));

@@ -2,15 +2,24 @@
 // A table for the reduction tests, written as rows of text, with its data
 // file name in a fresh folder (the result files land beside it).
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/Reporter.h"
 #include "core/State.h"
+#include "support/TableRows.h"
 #include "support/TempDir.h"
 
 namespace zyt::test {
+
+// The variable and two comparison stars: with two comparison stars the
+// weights stay 1/2; means 12.2333, 11.1 and 13.1, so m(i) = (a2 + a3)/2 =
+// -0.1, 0.05, 0.05 and every number of the files can be worked out by hand.
+inline const std::vector<std::string> kSmall = {
+    "1.5 12.0 11.0 13.0",
+    "2.5 12.5 11.2 13.1",
+    "3.5 12.2 11.1 13.2",
+};
 
 struct ReductionFixture {
     TempDir dir;
@@ -32,19 +41,7 @@ struct ReductionFixture {
         s->red.compChan = 2;
         s->red.compMag = 0;
         for (int c = 1; c <= chans; ++c) t.chanUnmarked[std::size_t(c)] = c == 1 ? 0 : 1;
-        for (const std::string& row : rows) {
-            const int r = ++t.nRows;
-            t.noteRowUsed(r);
-            std::istringstream in(row);
-            std::string w;
-            in >> w;
-            t.obs(r, kTimeCol) = std::stold(w);
-            for (int c = 1; c <= chans && in >> w; ++c) {
-                const bool absent = w[0] == '~';
-                t.obs(r, c) = std::stold(absent ? w.substr(1) : w);
-                t.present(r, c) = !absent;
-            }
-        }
+        appendRows(t, rows, chans);
         t.curRow = t.curChan = 1;
     }
     std::string read(const std::string& name) const { return readFile(dir.file(name)); }

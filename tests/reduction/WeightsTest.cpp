@@ -8,16 +8,8 @@
 namespace zyt {
 namespace {
 
+using test::kSmall;
 using test::ReductionFixture;
-
-// Three rows of a variable (channel 1) and two comparison stars. With two
-// comparison stars the weights stay 1/2, so m(i) = (a2 + a3)/2 = -0.1,
-// 0.05, 0.05 and every number of the files can be worked out by hand.
-const std::vector<std::string> kSmall = {
-    "1.5 12.0 11.0 13.0",
-    "2.5 12.5 11.2 13.1",
-    "3.5 12.2 11.1 13.2",
-};
 
 // Eight rows of three comparison stars of scatter 0.01, 0.02 and 0.03 on a
 // shared trend: the noise patterns are orthogonal, of mean 0 and of mean

@@ -212,14 +212,7 @@ struct FitWindowFixture : ::testing::Test {
             text += "\r\n";
         }
         const std::string file = dir.write("line.dat", text);
-        initialiseViewState(*s);
-        w = std::make_unique<MainWindow>(*s);
-        w->reporter().intercept = [this](const std::string& m) { messages.push_back(m); };
-        w->resize(800, 600);
-        w->show();
-        QApplication::processEvents();
-        w->chooseOpenFiles = [file] { return std::vector<std::string>{file}; };
-        w->N10Click();
+        w = windowWithFile(*s, file, messages);
         ASSERT_EQ(s->table.nRows, 11);
     }
     QAction* action(const char* name) { return w->findChild<QAction*>(name); }

@@ -33,14 +33,7 @@ struct ReductionWindow : ::testing::Test {
     void SetUp() override {
         app();
         const std::string file = dir.write("star.dat", kSmall);
-        initialiseViewState(*s);
-        w = std::make_unique<MainWindow>(*s);
-        w->reporter().intercept = [this](const std::string& m) { messages.push_back(m); };
-        w->resize(800, 600);
-        w->show();
-        QApplication::processEvents();
-        w->chooseOpenFiles = [file] { return std::vector<std::string>{file}; };
-        w->N10Click();
+        w = windowWithFile(*s, file, messages);
         ASSERT_EQ(s->table.nRows, 3);
     }
     void TearDown() override { w.reset(); }
@@ -114,8 +107,9 @@ TEST_F(ReductionWindow, BadInputShowsInTheCaptionNextTimeAndCancelChangesNothing
     EXPECT_EQ(dialog().windowTitle(), "!!! Bad magnitude !!!");
     EXPECT_EQ(s->red.compMag, 0) << "the earlier comparison star stays";
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "!!! Bad magnitude !!!\nNothing was reduced; the comparison star stays 2 "
-                           "of magnitude 0.");
+    EXPECT_EQ(messages[0],
+              "!!! Bad magnitude !!!\nNothing was reduced; the comparison star stays 2 "
+              "of magnitude 0.");
     EXPECT_EQ(s->table.obs(1, 1), 12.0L);
 
     answer(3, "12", 0, "Button2");
@@ -146,7 +140,8 @@ TEST_F(ReductionWindow, WeightDeterminationChecksItsItemAndLeavesTheTable) {
     EXPECT_EQ(s->table.obs(1, 2), 1e-50L);
 
     action("Run2")->trigger();
-    EXPECT_EQ(messages.back(), "For this option, the data must have 6 columns, i.e.\nV-C1,+-,V-C2,+-,C1-C2,+-");
+    EXPECT_EQ(messages.back(),
+              "For this option, the data must have 6 columns, i.e.\nV-C1,+-,V-C2,+-,C1-C2,+-");
 }
 
 }  // namespace

@@ -7,6 +7,12 @@
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plot/ViewModel.h"
+#include "ui/MainWindow.h"
 
 namespace zyt {
 
@@ -25,6 +31,21 @@ inline void pressWhenShown(QDialog& d, const char* button, std::function<void()>
         if (fill) fill();
         d.findChild<QPushButton*>(button)->click();
     });
+}
+
+// A shown main window on `s` that opened `file` with its Open command; its
+// message boxes are collected in `messages`.
+inline std::unique_ptr<MainWindow> windowWithFile(State& s, const std::string& file,
+                                                  std::vector<std::string>& messages) {
+    initialiseViewState(s);
+    auto w = std::make_unique<MainWindow>(s);
+    w->reporter().intercept = [&messages](const std::string& m) { messages.push_back(m); };
+    w->resize(800, 600);
+    w->show();
+    QApplication::processEvents();
+    w->chooseOpenFiles = [file] { return std::vector<std::string>{file}; };
+    w->N10Click();
+    return w;
 }
 
 }  // namespace zyt
