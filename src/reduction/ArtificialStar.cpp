@@ -278,7 +278,9 @@ WeightStatus determineWeights(State& s, Reporter& rep) {
     }
 
     const long long n = (long long)rows.size();
-    ProgressScope scope(rep, "Weight determination", 3 * n);
+    // The progress counts the rows of "_lc" written; the passes before it are
+    // short and only look for a cancel.
+    ProgressScope scope(rep, "Weight determination: rows", n);
     WeightWork w;
     w.n = int(n);
     // Step 3: the means of the complete rows.
@@ -291,7 +293,7 @@ WeightStatus determineWeights(State& s, Reporter& rep) {
         }
     });
     for (int ch = 1; ch <= N; ++ch) w.mean[std::size_t(ch)] = sums.x[std::size_t(ch)] / Extended(n);
-    if (scope.step(n)) return WeightStatus::Cancelled;
+    if (scope.step(0)) return WeightStatus::Cancelled;
 
     // Step 4: the comparison channels.
     for (int ch = 1; ch <= N; ++ch) w.nComp += isComparison(t, ch) ? 1 : 0;
@@ -313,7 +315,7 @@ WeightStatus determineWeights(State& s, Reporter& rep) {
         addGramRows(t, rows, w.mean, N, comp, acc, b, e);
     });
     w.gram.dim = N + 1;
-    if (scope.step(2 * n)) return WeightStatus::Cancelled;
+    if (scope.step(0)) return WeightStatus::Cancelled;
 
     iterateWeights(t, N, w);
 
@@ -340,7 +342,7 @@ WeightStatus determineWeights(State& s, Reporter& rep) {
             [&](long long b, long long e, std::string& text) {
                 formatLcRows(t, rows, w, N, comp, compMag, b, e, text);
             },
-            &scope, 2 * n))
+            &scope, 0))
         return WeightStatus::Cancelled;
     stat.write(statText(w, N, comp, compMag));
     commitAll({&lc, &stat});

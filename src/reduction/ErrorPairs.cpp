@@ -233,7 +233,7 @@ Effects reduceErrorPairs(State& s, Reporter& rep) {
     }
 
     const long long n = std::max(t.nRows, 0);
-    ProgressScope scope(rep, "Run m*(x,+-)", 2 * n);
+    ProgressScope scope(rep, "Run m*(x,+-): rows", n);
     const ReductionState before = s.red;
     for (int ch = 1; ch <= N; ++ch) {
         const std::size_t c = std::size_t(ch);
@@ -254,12 +254,12 @@ Effects reduceErrorPairs(State& s, Reporter& rep) {
     parallelChunks(n, kRowChunk, [&](long long b, long long e) {
         for (long long i = b; i < e; ++i) stars[std::size_t(i) + 1] = rowStar(p, D, int(i) + 1);
     });
-    const bool done = !scope.step(n) && writeLinesInParallel(
+    const bool done = !scope.step(0) && writeLinesInParallel(
                                             out, n,
                                             [&](long long b, long long e, std::string& text) {
                                                 formatReducedRows(s, p, stars, b, e, text);
                                             },
-                                            &scope, n);
+                                            &scope, 0);
     if (!done) {
         s.red = before;
         return kNothing;

@@ -117,13 +117,13 @@ bool lightCurve(State& s, Reporter& rep) {
     Table& t = s.table;
     const int N = shownChannels(t);
     const long long n = std::max(t.nRows, 0);
-    ProgressScope scope(rep, "Light curve", 2 * n);
+    ProgressScope scope(rep, "Light curve: rows", n);
 
     std::vector<RowStar> stars(std::size_t(n) + 1);
     parallelChunks(n, kRowChunk, [&](long long b, long long e) {
         for (long long i = b; i < e; ++i) stars[std::size_t(i) + 1] = rowStar(s, int(i) + 1, N);
     });
-    if (scope.step(n)) return false;
+    if (scope.step(0)) return false;
 
     SafeFile fin(nameWithSuffix(resultBase(s), "fin"));
     std::string head;
@@ -136,7 +136,7 @@ bool lightCurve(State& s, Reporter& rep) {
             [&](long long b, long long e, std::string& text) {
                 formatFinRows(s, stars, N, b, e, text);
             },
-            &scope, n))
+            &scope, 0))
         return false;
     fin.commit();
 

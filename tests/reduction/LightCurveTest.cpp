@@ -182,10 +182,11 @@ TEST(LightCurve, CancelledLightCurveKeepsTheTableAndTheWeights) {
     f.load(kSmall, 3);
     f.s->red.compChan = 2;
     f.s->red.compWeight = {0, 0, 0.5L, 0.5L};
-    f.rep.cancelAt = 0;
+    f.rep.cancelAt = 1;  // after the lines were made, before the file is committed
     EXPECT_FALSE(lightCurve(*f.s, f.rep));
     EXPECT_EQ(f.s->table.obs(2, 1), 12.5L);
     EXPECT_FALSE(f.has("starfin.dat"));
+    EXPECT_FALSE(f.has("starfin.dat.tmp~"));
 }
 
 TEST(ComparisonDialog, OkTakesGoodInputAndMarksBadInput) {

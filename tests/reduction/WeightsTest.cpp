@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "reduction/ArtificialStar.h"
 #include "reduction/ReductionFixture.h"
@@ -197,15 +198,18 @@ TEST(Weights, TwentyChannelsAreRefusedAndAZeroStarBecomesTwo) {
 }
 
 TEST(Weights, CancelLeavesNoFileAndNoNewWeights) {
-    ReductionFixture f;
-    f.load(kSmall, 3);
-    f.s->red.compChan = 2;
-    f.rep.cancelAt = 0;
-    EXPECT_EQ(determineWeights(*f.s, f.rep), WeightStatus::Cancelled);
-    EXPECT_FALSE(f.has("star_lc.dat"));
-    EXPECT_FALSE(f.has("star_stat.dat"));
-    EXPECT_EQ(f.s->red.compWeight[2], 0);
-    EXPECT_EQ(f.s->red.nCompleteRows, 0);
+    // Cancelled before the rows (0) or after "_lc" was written (1).
+    for (long long cancelAt : {0, 1}) {
+        ReductionFixture f;
+        f.load(kSmall, 3);
+        f.rep.cancelAt = cancelAt;
+        EXPECT_EQ(determineWeights(*f.s, f.rep), WeightStatus::Cancelled) << cancelAt;
+        EXPECT_EQ(f.rep.progressTotal, 3);
+        // Neither file nor a temporary one is left behind.
+        EXPECT_TRUE(std::filesystem::is_empty(f.dir.path())) << cancelAt;
+        EXPECT_EQ(f.s->red.compWeight[2], 0);
+        EXPECT_EQ(f.s->red.nCompleteRows, 0);
+    }
 }
 
 TEST(Weights, TheWeightTableNamesEveryChannel) {
