@@ -3,7 +3,8 @@
 // to 0.045. Times the whole command (the 41 weight rounds, the "_lc",
 // "_stat" and "fin" files, the light curve and the zero point) and the
 // weight determination alone, and counts the allocations of the latter to
-// show that they do not grow with the rounds or the rows.
+// show that they do not grow with the rounds or the rows. The files hold
+// about 260 MB.
 #include <time.h>
 
 #include <algorithm>
@@ -83,9 +84,12 @@ struct Clock {
 
 }  // namespace
 
-int main() {
-    const std::string folder =
-        (std::filesystem::temp_directory_path() / "zyt_bench_reduce").string();
+// The result files go to a folder under the temporary folder, or under the
+// folder given as the argument (e.g. /dev/shm to leave the disk out).
+int main(int argc, char** argv) {
+    const std::filesystem::path base =
+        argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
+    const std::string folder = (base / "zyt_bench_reduce").string();
     std::filesystem::create_directories(folder);
     CollectingReporter rep;
 
