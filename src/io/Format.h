@@ -1,6 +1,7 @@
 #pragma once
 // Every number format of the program's files and texts, each in one place.
 // The decimal character of file formats is always '.'.
+#include <cstring>
 #include <string>
 
 #include "core/Extended.h"
@@ -73,8 +74,13 @@ class LineFormatter {
         ch('\n');
     }
     void text(const char* s, std::size_t n) {
-        flush();
-        out_.append(s, n);
+        if (end_ + n > buf_ + sizeof buf_) {
+            flush();
+            out_.append(s, n);
+            return;
+        }
+        std::memcpy(end_, s, n);
+        end_ += n;
     }
     void ch(char c) {
         if (end_ + 1 > buf_ + sizeof buf_) flush();

@@ -75,19 +75,23 @@ void formatFinRows(const State& st, const std::vector<RowStar>& stars, int N, lo
     const Table& t = st.table;
     const int comp = st.red.compChan;
     const Extended compMean = st.red.chanMean[std::size_t(comp)];
+    // chanMean[compChan] and compChan read the same in every line.
+    std::string same = fmtF(compMean, 8, 4) + fmtI(comp, 3);
+    std::string s;
     for (long long i = begin; i < end; ++i) {
         const int r = int(i) + 1;
         const RowStar& a = stars[std::size_t(r)];
+        s.clear();
+        appendF(s, a.s, 8, 4);
         LineFormatter line(text);
         line.F(t.obs(r, kTimeCol), 11, 5);
         for (int ch = 1; ch <= N; ++ch)
             line.F(t.present(r, ch) ? presentOrZero(t.obs(r, ch) - a.m) : 0, 9, 4);
         line.F(a.m + compMean, 8, 4);
-        line.F(a.s, 8, 4);
-        line.F(compMean, 8, 4);
-        line.I(comp, 3);
+        line.text(s);
+        line.text(same);
         line.F(a.m, 8, 4);
-        line.F(a.s, 8, 4);
+        line.text(s);
         line.crlf();
     }
 }
