@@ -37,13 +37,6 @@ ComparisonDialogRunner answerFrom(const ScriptArgs& a) {
     };
 }
 
-bool onOff(const ScriptArgs& a) {
-    const std::string& w = a.word(0, "on or off");
-    if (w == "on" || w == "1") return true;
-    if (w == "off" || w == "0") return false;
-    throw ScriptError("expected on or off, not " + w);
-}
-
 void reductionInfo(ScriptRunner& x) {
     const State& s = x.state();
     const ReductionState& d = s.red;
@@ -97,7 +90,7 @@ void registerReductionCommands(ScriptRunner& r) {
         x.applyEffects(run2Command(x.state(), x.reporter(), answerFrom(a)));
     });
     r.addCommand("simult",
-                 [](ScriptRunner& x, const ScriptArgs& a) { x.state().comp.simult = onOff(a); });
+                 [](ScriptRunner& x, const ScriptArgs& a) { x.state().comp.simult = a.onOff(); });
     r.addInfo(reductionInfo);
 }
 
