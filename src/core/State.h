@@ -8,7 +8,9 @@
 
 #include "core/Table.h"
 #include "edit/EditState.h"
+#include "fit/ExtremaState.h"
 #include "fit/FitState.h"
+#include "fit/PhaseState.h"
 #include "plot/ViewState.h"
 #include "reduction/ReductionState.h"
 
@@ -41,6 +43,8 @@ struct State {
     FitResult fitResult;
     LightElements le;
     PeriodogramParams pg;
+    PhaseCurveState phase;  // the phase curve and the period correction
+    ExtremaState extrema;   // extrema by local fits
     ReductionState red;
     MenuState menu;
     WriterState writer;

@@ -69,7 +69,9 @@ const std::vector<ActionSpec>& actionTable() {
         {"Addcolorsaschanelsuseaproxymations1", "Add colors as chanels use aproxymations", "", P::Approximation, none, true, false, false, &M::Addcolorsaschanelsuseaproxymations1Click},
         {"saveapproximation05151", "Phase -0.5..1.5", "", P::Approximation, none, true, true, false, &M::saveapproximation05151Click},
 
-        // Extrema menu.
+        // Extrema menu (ExtremaHandlers.cpp).
+        {"Extrema1", "&Extrema", "", P::Extrema, none, true, false, false, &M::Extrema1Click},
+        {"searchextremum1", "search extremum", "", P::Extrema, none, true, false, false, &M::searchextremum1Click},
 
         // Form menu (FormHandlers.cpp).
         {"N25", "Tools", "Ctrl+I", P::Form, none, true, true, true, &M::N25Click},
@@ -124,7 +126,10 @@ const std::vector<ActionSpec>& actionTable() {
         {"leaveonlycompletesets1", "leave only complete sets", "", P::Reduction, none, true, false, false, nullptr, leaveOnlyCompleteSets},
         {"NSVSt5000051", "NSVS t+50000.5", "", P::Reduction, none, true, false, false, nullptr, nsvsTime},
 
-        // Period menu.
+        // Period menu (PhaseHandlers.cpp).
+        {"fasecur1", "Phase Curve     (F)", "", P::Period, none, true, true, false, &M::fasecur1Click},
+        {"Lightelements1", "Light elements", "", P::Period, none, true, false, false, &M::Lightelements1Click},
+        {"specificationperiod1", "period correction", "", P::Period, none, true, false, false, &M::specificationperiod1Click},
 
         // Color menu.
 

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "edit/Mouse.h"
+#include "fit/Extrema.h"
 #include "io/DataReader.h"
 #include "io/DataWriter.h"
 #include "io/GenerateRandom.h"
@@ -29,9 +30,11 @@
 #include "plot/ViewModel.h"
 #include "ui/Actions.h"
 #include "ui/Dialogs.h"
+#include "ui/ExtremaDialogs.h"
 #include "ui/FitDialogs.h"
 #include "ui/InfoTexts.h"
 #include "ui/KeyDispatch.h"
+#include "ui/PhaseDialogs.h"
 #include "ui/PlotWidget.h"
 #include "ui/TransformDialogs.h"
 
@@ -84,8 +87,18 @@ void MainWindow::createDialogs() {
     form8_ = new InfoWindow("TForm8", QStringLiteral("Правила пользования"), this);
     form8_->setText(rulesText());
     form9_ = new SavePlotDialog(this);
+    form11_ = new ExtremaWindow(s_, this);
+    form11_->onStep = [this](int dir) { extremaStep(dir); };
+    form11_->onMethodChanged = [this] { extremaCommand(extremaMethodChanged); };
+    form11_->onForAll = [this] { extremaCommand(extremaForAll); };
+    form11_->onSaveEphemeris = [this] { extremaSaveEphemeris(); };
+    form11_->onOk = [this] { extremaOk(); };
+    form17_ = new LightElementsWindow(s_, this);
     form20_ = new ExitDialog(this);
     form23_ = new PolynomialWindow(s_, this);
+    form26_ = new PeriodCorrectionWindow(s_, this);
+    form26_->onCompute = [this](const PeriodCorrectionParams& p) { periodCorrectionCompute(p); };
+    form26_->onApply = [this] { periodCorrectionApply(); };
     form29_ = new CoefficientsWindow(this);
     form30_ = new GenerateRandomDialog(this);
     linearDialog_ = new LinearTransformDialog(s_.table.decimalSep, this);  // TForm33
@@ -371,6 +384,7 @@ void MainWindow::syncFromState() {
     actions_["mag1"]->setChecked(s_.menu.mag1);
     actions_["linesforUnMarkchanel1"]->setChecked(s_.view.linesForUnmarked);
     actions_["Phase02"]->setChecked(s_.view.phase02);
+    actions_["fasecur1"]->setChecked(s_.menu.fasecur1);
     actions_["evenchanneliserror1"]->setChecked(s_.menu.evenchanneliserror1);
     actions_["saveapproximation05151"]->setChecked(s_.fit.saveapproximation05151);
     {

@@ -44,6 +44,10 @@ class SplitDialog;
 class SigmaDialog;
 class PolynomialWindow;
 class CoefficientsWindow;
+class ExtremaWindow;
+class LightElementsWindow;
+class PeriodCorrectionWindow;
+struct PeriodCorrectionParams;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -87,7 +91,13 @@ class MainWindow : public QMainWindow {
     void Addcolorsaschanelsuseaproxymations1Click();
     void saveapproximation05151Click();  // Phase -0.5..1.5
     void SpeedButton16Click();
-    // Extrema menu.
+    // Extrema menu and the window "Choose best local fit" (ExtremaHandlers.cpp).
+    void Extrema1Click();
+    void searchextremum1Click();
+    void extremaCommand(Effects (*command)(State&, Reporter&));
+    void extremaStep(int dir);
+    void extremaSaveEphemeris();
+    void extremaOk();
 
     // Form menu (FormHandlers.cpp).
     void N25Click();
@@ -120,7 +130,12 @@ class MainWindow : public QMainWindow {
     void SpinButton1UpClick();
     // Reduction menu.
 
-    // Period menu.
+    // Period menu (PhaseHandlers.cpp).
+    void fasecur1Click();  // Phase Curve (F)
+    void Lightelements1Click();
+    void specificationperiod1Click();  // period correction
+    void periodCorrectionCompute(const PeriodCorrectionParams& p);
+    void periodCorrectionApply();
 
     // Color menu.
 
@@ -208,10 +223,13 @@ class MainWindow : public QMainWindow {
     MarkerDialog* form36_ = nullptr;
     LineListDialog* form38_ = nullptr;
     // Dialogs of the Extrema menu.
+    ExtremaWindow* form11_ = nullptr;
 
     // Dialogs of the Reduction menu.
 
     // Dialogs of the Period menu.
+    LightElementsWindow* form17_ = nullptr;
+    PeriodCorrectionWindow* form26_ = nullptr;
 
     // Dialogs of the pictures and their appearance.
 };

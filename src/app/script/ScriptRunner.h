@@ -118,6 +118,10 @@ void ensureDrawn(ScriptRunner& r);
 void registerFitCommands(ScriptRunner& r);
 // The view, the drawing and the window's file commands (PlotCommands.cpp).
 void registerPlotCommands(ScriptRunner& r);
+// The light elements, the phase curve and the period correction.
+void registerPhaseCommands(ScriptRunner& r);
+// The extrema window and the extremum search.
+void registerExtremaCommands(ScriptRunner& r);
 
 // The state a fresh program has after its window first became active.
 void initialiseState(State& s);
