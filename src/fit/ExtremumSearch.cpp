@@ -9,6 +9,7 @@
 #include "core/Errors.h"
 #include "core/Parallel.h"
 #include "io/Format.h"
+#include "io/NumberParse.h"
 #include "io/TextFile.h"
 
 namespace zyt {
@@ -433,11 +434,36 @@ void leaveLastParabola(State& s, const LocalParabola& p) {
     r.fitDetRatio = p.detRatio;
 }
 
+// A kept line as a person reads it: the time and its error, the value and
+// its error, the width of the window.
+std::string compactLine(const std::string& line) {
+    std::size_t p = line.find_first_not_of(' ');
+    const std::size_t tEnd = line.find(' ', p);
+    if (p == std::string::npos || tEnd == std::string::npos || tEnd + 25 > line.size()) return line;
+    const std::string t = line.substr(p, tEnd - p);
+    const auto value = parseNumber(line.substr(tEnd + 1, 23));
+    p = tEnd + 25;
+    // sigma_t and sigma_m: each ends six digits after its point.
+    auto fixed6 = [&]() {
+        const std::size_t dot = line.find('.', p);
+        if (dot == std::string::npos) return std::string();
+        const std::size_t b = line.find_first_not_of(' ', p);
+        const std::string f = line.substr(b, dot + 7 - b);
+        p = dot + 7;
+        return f;
+    };
+    const std::string st = fixed6(), sm = fixed6();
+    const std::size_t kindAt = line.rfind(' ');
+    const std::size_t wAt = line.rfind(' ', kindAt - 1);
+    return t + " +/- " + st + "   m=" + (value ? fmtFixedPrec(*value, 9, 5) : "?") + " +/- " + sm +
+           "   w=" + line.substr(wAt + 1, kindAt - wAt - 1) + line.substr(kindAt);
+}
+
 void reportKept(Reporter& rep, const char* name, long long kept,
                 const std::vector<std::string>& lines) {
     constexpr std::size_t kShown = 200;
     rep.memo(std::string(name) + ": " + std::to_string(kept) + " kept");
-    for (std::size_t i = 0; i < lines.size() && i < kShown; ++i) rep.memo(lines[i]);
+    for (std::size_t i = 0; i < lines.size() && i < kShown; ++i) rep.memo(compactLine(lines[i]));
     if (lines.size() > kShown)
         rep.memo("... " + std::to_string(lines.size() - kShown) + " more in " + name);
 }

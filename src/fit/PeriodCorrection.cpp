@@ -199,10 +199,12 @@ PeriodCorrectionResult correctPeriod(State& s, Reporter& rep, const PeriodCorrec
         res.done = true;
     }
 
-    res.text = "corrected period P=" + g(res.period) + " +/- " + g(res.periodSigma, 3) +
-               " (frequency " + g(res.frequency) + " +/- " + g(res.frequencySigma, 3) +
+    const bool sigma = res.periodSigma > 0;
+    res.text = "corrected period P=" + g(res.period) +
+               (sigma ? " +/- " + g(res.periodSigma, 3) : std::string()) + " (frequency " +
+               g(res.frequency) + (sigma ? " +/- " + g(res.frequencySigma, 3) : std::string()) +
                ", theta=" + g(res.theta, 6) + "; was P=" + g(p.period) + ")";
-    if (res.periodSigma == 0) res.text += "; no error: the peak has no curvature";
+    if (!sigma) res.text += "; no error: S(f) has no curvature there";
     if (res.atEdge)
         res.text +=
             "; the best frequency lies at the end of the searched range 1/P +- 1/(10 T): "
