@@ -142,6 +142,18 @@ bool Extrem(State& s, Reporter& rep, std::string* line) {
     return true;
 }
 
+int mostAccurateDegree(const std::vector<DegreeResult>& tried) {
+    int best = -1;
+    Extended bestSigma = 0;
+    for (const DegreeResult& r : tried) {
+        if (best < 0 || r.timeSigma < bestSigma) {
+            best = r.degree;
+            bestSigma = r.timeSigma;
+        }
+    }
+    return best;
+}
+
 namespace {
 
 // Present channel-1 points of the visible rows (the count a fit would use).
@@ -153,12 +165,10 @@ int pointsInInterval(const State& s) {
     return n;
 }
 
-// Degrees lo..hi, each fitted and its extremum found; the degree with the
-// smallest error of the extremum time wins (a later degree only when
-// strictly smaller).
+// Degrees lo..hi, each fitted and its extremum found; the most accurate
+// degree wins.
 bool chooseByDegree(State& s, Reporter& rep, int lo, int hi, std::string& line, std::string& why) {
-    int bestDeg = -1;
-    Extended bestSigma = 0;
+    std::vector<DegreeResult> tried;
     int first, last;
     visibleRows(s, first, last);
     for (int d = lo; d <= hi; ++d) {
@@ -182,11 +192,9 @@ bool chooseByDegree(State& s, Reporter& rep, int lo, int hi, std::string& line, 
             addMemo(s, rep, std::to_string(d) + "   no extremum: the curvature is zero");
             continue;
         }
-        if (bestDeg < 0 || s.extrema.extremumTimeSigma < bestSigma) {
-            bestDeg = d;
-            bestSigma = s.extrema.extremumTimeSigma;
-        }
+        tried.push_back({d, s.extrema.extremumTimeSigma});
     }
+    const int bestDeg = mostAccurateDegree(tried);
     addMemo(s, rep, "The best:");
     if (bestDeg < 0) {
         s.extrema.extremumFound = false;

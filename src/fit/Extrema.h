@@ -34,6 +34,16 @@ void Smooth_p1(const State& s, Extended t, Extended& d1, Extended& d2);
 // zero (no line) or the rows span no time.
 bool Extrem(State& s, Reporter& rep, std::string* line = nullptr);
 
+// The degrees that gave an extremum, in the order they were fitted, and the
+// error of its time. The most accurate is the one with the smallest error;
+// a later degree replaces an earlier only when strictly smaller, so on a tie
+// the lower degree stays. -1 when the list is empty.
+struct DegreeResult {
+    int degree;
+    Extended timeSigma;
+};
+int mostAccurateDegree(const std::vector<DegreeResult>& tried);
+
 // One way of choosing the local fit of the current interval. It adds its
 // table lines and leaves the chosen fit and its extremum in the state;
 // `line` gets the table line of the chosen fit and `why` the reason when

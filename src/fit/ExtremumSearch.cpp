@@ -16,6 +16,8 @@ namespace zyt {
 namespace {
 
 constexpr Extended kMinDetRatio = 1e-29L;
+// Below this part of sum(v^2) the sum of squares of a window is recomputed.
+constexpr Extended kRecomputeBelow = 1e-6L;
 
 // Channel 1 with what the windows need: a row counts when its value and
 // time are present and finite; nextBad[r] is the first row >= r that does
@@ -64,6 +66,13 @@ struct Sums {
     }
 };
 
+void setSumSq(LocalParabola& p, Extended S, int pointCount) {
+    p.sumSq = S > 0 ? S : 0;
+    p.sigma0 = std::sqrt(p.sumSq / Extended(pointCount - 3));
+    for (int k = 1; k <= 3; ++k)
+        p.coefSigma[k] = p.inv[k][k] > 0 ? std::sqrt(p.inv[k][k]) * p.sigma0 : 0;
+}
+
 // The parabola of the window from its sums. Centred on the mean time and
 // scaled by the spread of the times, the normal matrix is of order one.
 void solve(const Sums& m, Extended c, Extended y0, int pointCount, LocalParabola& p) {
@@ -108,11 +117,20 @@ void solve(const Sums& m, Extended c, Extended y0, int pointCount, LocalParabola
     }
     p.c[1] += y0;
     const Extended S = m.YY - (cs[0] * rhs[0] + cs[1] * rhs[1] + cs[2] * rhs[2]);
-    p.sumSq = S > 0 ? S : 0;
-    p.sigma0 = std::sqrt(p.sumSq / Extended(pointCount - 3));
-    for (int k = 1; k <= 3; ++k)
-        p.coefSigma[k] = p.inv[k][k] > 0 ? std::sqrt(p.inv[k][k]) * p.sigma0 : 0;
+    setSumSq(p, S, pointCount);
     p.fitted = true;
+}
+
+// The residuals of a window summed one by one: for a parabola that fits so
+// well that S is lost in the rounding of sum(v^2) - C.b.
+Extended residualSumSq(const Series& x, const LocalParabola& p) {
+    Extended S = 0;
+    for (int r = p.first; r <= p.last; ++r) {
+        const Extended dt = x.t[std::size_t(r)] - p.tMean;
+        const Extended e = x.y[std::size_t(r)] - (p.c[1] + (p.c[2] + p.c[3] * dt) * dt);
+        S += e * e;
+    }
+    return S;
 }
 
 // Every window of width w: visit(parabola) for those whose rows all count.
@@ -145,6 +163,11 @@ void slideWidth(const Series& x, int w, Visit&& visit) {
         p.first = s;
         p.last = s + w;
         solve(sums, c, y0, w + 1, p);
+        // S is the small difference of two large sums; far below them (a
+        // chance fit of a few points, a curve without noise) it is summed
+        // again from the residuals.
+        if (p.fitted && p.sumSq < kRecomputeBelow * sums.YY)
+            setSumSq(p, residualSumSq(x, p), w + 1);
         visit(p);
     }
 }
