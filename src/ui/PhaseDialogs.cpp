@@ -31,6 +31,15 @@ QLineEdit* labelledEdit(QWidget* parent, QGridLayout* grid, int row, const char*
     return e;
 }
 
+// A row of buttons at the right; the first is the default one.
+QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton* b : buttons) row->addWidget(b);
+    (*buttons.begin())->setDefault(true);
+    return row;
+}
+
 }  // namespace
 
 LightElementsWindow::LightElementsWindow(State& s, QWidget* parent) : QDialog(parent), model_(s) {
@@ -41,17 +50,12 @@ LightElementsWindow::LightElementsWindow(State& s, QWidget* parent) : QDialog(pa
     edits_["Edit2"] = labelledEdit(this, grid, 1, "Edit2", "Initial epoch   T0");
     edits_["Edit3"] = labelledEdit(this, grid, 2, "Edit3", "Q", "T_E=T_0+P*E+Q*E^2");
     auto* ok = button(this, "Button1", "OK");
-    ok->setDefault(true);
     auto* cancel = button(this, "Button2", "Cancel");
     connect(ok, &QPushButton::clicked, this, &LightElementsWindow::ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(grid);
-    lay->addLayout(buttons);
+    lay->addLayout(buttonRow({ok, cancel}));
     mirror();
 }
 
@@ -89,7 +93,6 @@ PeriodCorrectionWindow::PeriodCorrectionWindow(State& s, QWidget* parent)
     result_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     result_->setMinimumWidth(420);
     auto* ok = button(this, "Button1", "Ok");
-    ok->setDefault(true);
     ok->setToolTip("Refine the period on channel 1 of the data");
     apply_ = button(this, "Button3", "use as period");
     apply_->setToolTip("The corrected period becomes the period of the light elements");
@@ -100,15 +103,10 @@ PeriodCorrectionWindow::PeriodCorrectionWindow(State& s, QWidget* parent)
         mirror();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(apply_);
-    buttons->addWidget(cancel);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(grid);
     lay->addWidget(result_);
-    lay->addLayout(buttons);
+    lay->addLayout(buttonRow({ok, apply_, cancel}));
     mirror();
 }
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <sstream>
 
-#include "app/script/ScriptRunner.h"
+#include "app/ScriptRun.h"
 #include "support/TempDir.h"
 
 namespace zyt {
@@ -15,33 +15,7 @@ namespace {
 using test::readFile;
 using test::TempDir;
 
-struct CliRun {
-    TempDir dir;
-    int code = 0;
-    std::string out, err;
-    void run(const std::string& script) {
-        const auto old = std::filesystem::current_path();
-        std::filesystem::current_path(dir.path());
-        auto s = std::make_unique<State>();
-        initialiseState(*s);
-        std::ostringstream o, e;
-        ScriptRunner r(*s, o, e);
-        code = r.run(script);
-        std::filesystem::current_path(old);
-        out = o.str();
-        err = e.str();
-    }
-    bool has(const std::string& line) const {
-        return out.find("\n" + line + "\n") != std::string::npos || out.rfind(line + "\n", 0) == 0;
-    }
-    // The value of the last "name=" info line.
-    std::string info(const std::string& name) const {
-        const std::size_t p = out.rfind("\n" + name + "=");
-        if (p == std::string::npos) return "";
-        const std::size_t b = p + name.size() + 2;
-        return out.substr(b, out.find('\n', b) - b);
-    }
-};
+using CliRun = test::ScriptRun;
 
 // 200 observations of a star with P = 0.5 d, maxima of the value at
 // T0 + 0.5 E, T0 = 1000.1, with noise.

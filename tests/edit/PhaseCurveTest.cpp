@@ -54,6 +54,13 @@ struct Folding {
         m.fitOmega2 = 2.5L;
     }
     Table& t() { return s->table; }
+    // The elements T0 = 100, P = 1 and the key F: the table folded.
+    void foldWithKey() {
+        s->le.lePeriod = 1;
+        s->le.leEpoch = 100;
+        key("F");
+        ASSERT_TRUE(s->menu.fasecur1);
+    }
     Effects key(const std::string& name) {
         KeyContext ctx{*s, rep, {}, {}, dir.path().string() + "/"};
         return keys.press(ctx, *parseKeyName(name));
@@ -198,9 +205,7 @@ std::vector<int> rowsOf(Table& t, Extended time) {
 
 TEST(PhaseCurve, DeletionsInThePhaseViewTakeBothRowsOfTheObservation) {
     Folding f;
-    f.s->le.lePeriod = 1;
-    f.s->le.leEpoch = 100;
-    f.key("F");
+    f.foldWithKey();
     Table& t = f.t();
     const Extended gone = 100 + 0.37L * 5;  // phase 0.85: its first row lies in the second half
     auto twins = rowsOf(t, gone);
@@ -234,9 +239,7 @@ TEST(PhaseCurve, DeletionsInThePhaseViewTakeBothRowsOfTheObservation) {
 
 TEST(PhaseCurve, KeyTPutsTheObservationTimesIntoChannel2) {
     Folding f;
-    f.s->le.lePeriod = 1;
-    f.s->le.leEpoch = 100;
-    f.key("F");
+    f.foldWithKey();
     Table& t = f.t();
     const Effects e = f.key("T");
     EXPECT_TRUE(e.ranges && e.picture);

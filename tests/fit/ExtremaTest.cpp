@@ -30,14 +30,6 @@ std::unique_ptr<State> curve(const TempDir& dir, Extended t0, Extended dt, int n
     return s;
 }
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t pos = 0;
-    for (std::size_t e; (e = text.find("\r\n", pos)) != std::string::npos; pos = e + 2)
-        out.push_back(text.substr(pos, e - pos));
-    return out;
-}
-
 TEST(Extrema, SmoothPolynomialAndItsDerivatives) {
     State s;
     s.fit.polyDeg = 3;
@@ -162,7 +154,7 @@ TEST(Extrema, CycleOfTheTableIsTruncatedWhileOMinusCGoesToTheNearest) {
     EXPECT_EQ(s->le.leEpoch, 100);
     EXPECT_EQ(s->le.lePeriod, 2);
     EXPECT_EQ(rep.memoLines.back(), "Cycle=12 O-C=-0.60000  Phase=-0.30000 + -0.00000");
-    const auto file = lines(readFile(dir.file("star.ext")));
+    const auto file = test::crlfLines(readFile(dir.file("star.ext")));
     ASSERT_EQ(file.size(), 1u);
     const std::string tail = "      12  -0.60000  -0.30000  0.00000";
     EXPECT_EQ(file[0].substr(file[0].size() - tail.size()), tail);
@@ -254,7 +246,7 @@ TEST(Extrema, ForAllWritesTheHeaderThenEveryIntervalAndTheEphemeris) {
     s->extrema.edit2 = "0";
     s->extrema.edit1 = "0.8";
     extremaForAll(*s, rep);
-    const auto file = lines(readFile(dir.file("star.ext")));
+    const auto file = test::crlfLines(readFile(dir.file("star.ext")));
     ASSERT_EQ(file.size(), 3u);
     EXPECT_EQ(file[0], kExtremaResultHeader);
     const Extended expected[] = {0.8L, 1.6L};
@@ -266,7 +258,7 @@ TEST(Extrema, ForAllWritesTheHeaderThenEveryIntervalAndTheEphemeris) {
     EXPECT_EQ(s->extrema.memo1.back(), "");
 
     saveEphemeris(*s);
-    const auto eph = lines(readFile(dir.file("star.eph")));
+    const auto eph = test::crlfLines(readFile(dir.file("star.eph")));
     ASSERT_GE(eph.size(), 7u);
     EXPECT_EQ(eph[1], "T0= 0");
     EXPECT_EQ(eph[2], "P= 0.8");

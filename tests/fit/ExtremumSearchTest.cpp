@@ -15,14 +15,6 @@ namespace {
 using test::readFile;
 using test::TempDir;
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t pos = 0;
-    for (std::size_t e; (e = text.find("\r\n", pos)) != std::string::npos; pos = e + 2)
-        out.push_back(text.substr(pos, e - pos));
-    return out;
-}
-
 // Times of a night of photometry in Julian days with a gap of half a day,
 // a sinusoid with noise, one absent value.
 std::unique_ptr<State> nightWithGap(int n, int absentRow) {
@@ -97,7 +89,7 @@ TEST(ExtremumSearch, TwoMinimaOfANoisyCurveAreFoundWithinTheirErrors) {
     CollectingReporter rep;
     const ExtremumSearchOutcome o = searchExtremum(*s, rep, dir.path().string() + "/");
     ASSERT_FALSE(o.cancelled);
-    const auto kept = lines(readFile(dir.file("min3cline.dat")));
+    const auto kept = test::crlfLines(readFile(dir.file("min3cline.dat")));
     ASSERT_EQ(long(kept.size()), o.minimaKept);
     for (Extended truth : {0.3L, 0.7L}) {
         // The kept candidate of the widest window near the minimum.
@@ -121,7 +113,7 @@ TEST(ExtremumSearch, TwoMinimaOfANoisyCurveAreFoundWithinTheirErrors) {
         EXPECT_LT(sx, 0.002);
     }
     // Kept lines are in time order; the files of all candidates hold them.
-    const auto all = lines(readFile(dir.file("min3.dat")));
+    const auto all = test::crlfLines(readFile(dir.file("min3.dat")));
     EXPECT_EQ(long(all.size()), o.minima);
     for (std::size_t i = 1; i < kept.size(); ++i)
         EXPECT_LE(std::stod(kept[i - 1]), std::stod(kept[i]));
@@ -140,16 +132,16 @@ TEST(ExtremumSearch, LinesHaveTheirFieldsAndTheKeptOnesOneBlankMore) {
     s = test::tableOf(rows);
     CollectingReporter rep;
     searchExtremum(*s, rep, dir.path().string() + "/");
-    const auto all = lines(readFile(dir.file("min3.dat")));
+    const auto all = test::crlfLines(readFile(dir.file("min3.dat")));
     ASSERT_FALSE(all.empty());
-    EXPECT_TRUE(lines(readFile(dir.file("max3.dat"))).empty());
+    EXPECT_TRUE(test::crlfLines(readFile(dir.file("max3.dat"))).empty());
     const std::string& l = all.back();  // the widest window: w = 6, rows 7..12 fail, 6..12 fit
     // t:14:6 " " E23 " " sx:10:6 sh:10:6 E23 " " w " min"
     EXPECT_EQ(l[14], ' ');
     EXPECT_EQ(l.substr(7, 1), ".");
     EXPECT_EQ(l[15 + 23], ' ');
     EXPECT_EQ(l.substr(l.size() - 4), " min");
-    const auto kept = lines(readFile(dir.file("min3cline.dat")));
+    const auto kept = test::crlfLines(readFile(dir.file("min3cline.dat")));
     ASSERT_FALSE(kept.empty());
     for (const std::string& k : kept) {
         bool found = false;
