@@ -1,12 +1,14 @@
 // "search extremum" on synthetic light curves of 2,000 and 5,000 rows: a
 // pulsating star (period 0.3 d, amplitude 0.4 mag, noise 0.01 mag) observed
 // every 3 minutes over several nights with daytime gaps. Prints the wall
-// time of the whole command (every window fit, the four files) and the
-// number of windows and candidates. Run from the build folder; the files
-// are written into a temporary folder.
+// time of the whole command (every window fit, the four files), the
+// processor time of all its threads (on a machine that others share the wall
+// time says little without it) and the number of windows and candidates.
+// The files are written into a temporary folder and removed.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -48,13 +50,14 @@ int main() {
         auto s = lightCurve(rows);
         CollectingReporter rep;
         const auto t0 = std::chrono::steady_clock::now();
+        const std::clock_t c0 = std::clock();
         const ExtremumSearchOutcome o = searchExtremum(*s, rep, folder);
+        const double cpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
         const double secs =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::printf(
-            "search extremum, %d rows: %.2f s (%lld parabolas, %lld + %lld candidates, "
-            "%lld + %lld kept)\n",
-            rows, secs, o.windows, o.maxima, o.minima, o.maximaKept, o.minimaKept);
+        std::printf("search extremum, %d rows: %.2f s wall, %.2f s processor (%lld parabolas, "
+                    "%lld + %lld candidates, %lld + %lld kept)\n",
+                    rows, secs, cpu, o.windows, o.maxima, o.minima, o.maximaKept, o.minimaKept);
     }
     std::filesystem::remove_all(dir);
     return 0;
