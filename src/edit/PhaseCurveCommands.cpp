@@ -33,13 +33,20 @@ Effects switchOn(State& s, Reporter& rep, Via via) {
     saveini(s);
     usePhaseModel(s);
     s.fitResult.fitOn = true;
-    if (via == Via::Menu) runFit(s, rep);  // on the doubled table, before the sort
+    if (via == Via::Menu) {
+        // On the doubled table, before the sort. The window -0.5..1.5 that
+        // follows shows every row, so a fit of the visible rows takes all.
+        s.view.viewFirst = 1;
+        s.view.viewLast = s.table.nRows;
+        runFit(s, rep);
+    }
     sortRowsWithCompanions(s);
     computeRanges(s, &rep);
     if (via == Via::Menu)
         setWindow(s, -0.5L, 1.5L);
     else
         setWindow(s, 0, 1);
+    computeVisibleWindow(s);
     if (via == Via::Key) runFit(s, rep);  // fitOn was just set
     return kPictureOnly;
 }
@@ -50,6 +57,7 @@ Effects switchOff(State& s, Reporter& rep) {
     sortRowsWithCompanions(s);
     computeRanges(s, &rep);
     setWindow(s, s.table.obs(1, kTimeCol), s.table.obs(s.table.nRows, kTimeCol));
+    computeVisibleWindow(s);  // the rows a fit of the visible rows takes
     if (s.fitResult.fitOn) runFit(s, rep);
     return kPictureOnly;
 }

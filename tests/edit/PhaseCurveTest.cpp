@@ -99,6 +99,8 @@ void expectSameRows(const std::vector<Folding::Obs>& a, const std::vector<Foldin
 
 TEST(PhaseCurve, MenuFoldsSortsFitsAndComesBackToTheSameTableAndModel) {
     Folding f;
+    f.s->fit.fitVisibleOnly = true;  // with stale visible rows: the window shows them all
+    f.s->view.viewLast = 3;
     const auto before = f.rows();
     const FitModel model = f.s->fit;
     const Effects e = f.menu();
@@ -176,6 +178,11 @@ TEST(PhaseCurve, KeyFUsesTheStoredElementsAndShowsOneCycle) {
     EXPECT_FALSE(f.s->menu.fasecur1);
     f.s->le.lePeriod = 1;
     f.s->le.leEpoch = 100;
+    // A fit of the visible rows (as the extrema leave it) takes the rows of
+    // the new window, not those of the old one.
+    f.s->fit.fitVisibleOnly = true;
+    f.s->view.viewFirst = 2;
+    f.s->view.viewLast = 4;
     const Effects e = f.key("F");
     EXPECT_TRUE(e.picture);
     ASSERT_TRUE(f.s->menu.fasecur1);
@@ -183,9 +190,11 @@ TEST(PhaseCurve, KeyFUsesTheStoredElementsAndShowsOneCycle) {
     EXPECT_EQ(f.s->view.xLeft, 0);
     EXPECT_EQ(f.s->view.xRight, 1);
     EXPECT_TRUE(f.s->fitResult.fitOn);
+    EXPECT_EQ(f.s->fitResult.fitNUsed, Folding::kN);  // phases 0..1: each observation once
     EXPECT_EQ(f.s->fit.trigDeg1, 1);
     EXPECT_NEAR(double(f.s->fitResult.fitCoef[1][1]), 10, 1e-12);
     f.key("F");
+    EXPECT_EQ(f.s->fitResult.fitNUsed, Folding::kN);  // refitted on every row again
     EXPECT_FALSE(f.s->menu.fasecur1);
     expectSameRows(f.rows(), before);
     EXPECT_EQ(f.s->fit.trigDeg2, 2);
