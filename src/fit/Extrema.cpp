@@ -364,15 +364,24 @@ Effects choose_p(State& s, Reporter& rep) {
     ExtremaState& e = s.extrema;
     // 1. The light elements of the window's fields.
     bool changed = false;
-    if (const auto t0 = fieldNumber(s, e.edit2); t0 && std::isfinite(*t0) && *t0 != s.le.leEpoch) {
+    const auto t0 = fieldNumber(s, e.edit2);
+    if (t0 && std::isfinite(*t0)) {
+        changed = *t0 != s.le.leEpoch;
         s.le.leEpoch = *t0;
-        changed = true;
+    } else {
+        addMemo(s, rep,
+                "epoch \"" + e.edit2 + "\" is not a number: T0 = " + fmtGeneral(s.le.leEpoch) +
+                    " is used");
     }
     // A period of 0 or less would make every cycle number meaningless.
-    if (const auto p = fieldNumber(s, e.edit1);
-        p && *p > 0 && std::isfinite(*p) && *p != s.le.lePeriod) {
+    const auto p = fieldNumber(s, e.edit1);
+    if (p && *p > 0 && std::isfinite(*p)) {
+        changed = changed || *p != s.le.lePeriod;
         s.le.lePeriod = *p;
-        changed = true;
+    } else {
+        addMemo(s, rep,
+                "period \"" + e.edit1 +
+                    "\" is not a number above 0: P = " + fmtGeneral(s.le.lePeriod) + " is used");
     }
     if (changed) saveini(s);
 

@@ -224,6 +224,7 @@ TEST(Extrema, AnIntervalWithoutAFitWritesNothingAndSaysWhy) {
     TempDir dir;
     auto s = curve(dir, 0, 1, 10, [](Extended t) { return t * t; });
     std::ofstream(dir.file("star.da!"), std::ios::binary) << "4 3.0 5 4.0\r\n";
+    s->le.lePeriod = 1;
     CollectingReporter rep;
     ASSERT_TRUE(openExtrema(*s, rep));
     s->extrema.extremumFound = true;  // from an earlier interval
@@ -244,8 +245,10 @@ TEST(Extrema, ForAllWritesTheHeaderThenEveryIntervalAndTheEphemeris) {
     CollectingReporter rep;
     ASSERT_TRUE(openExtrema(*s, rep));
     s->extrema.edit2 = "0";
-    s->extrema.edit1 = "0.8";
+    s->extrema.edit1 = "0";  // refused: the period already set stays, the table says so
+    s->le.lePeriod = 0.8L;
     extremaForAll(*s, rep);
+    EXPECT_EQ(s->extrema.memo1[1], "period \"0\" is not a number above 0: P = 0.8 is used");
     const auto file = test::crlfLines(readFile(dir.file("star.ext")));
     ASSERT_EQ(file.size(), 3u);
     EXPECT_EQ(file[0], kExtremaResultHeader);
