@@ -133,10 +133,11 @@ Extended residualSumSq(const Series& x, const LocalParabola& p) {
     return S;
 }
 
-// Every window of width w: visit(parabola) for those whose rows all count.
+// The windows of width w starting at rows sFirst..sLast (all of them when
+// sLast is 0): visit(parabola) for those whose rows all count.
 template <class Visit>
-void slideWidth(const Series& x, int w, Visit&& visit) {
-    const int n = x.n;
+void slideWidth(const Series& x, int w, Visit&& visit, int sFirst = 1, int sLast = 0) {
+    if (sLast == 0) sLast = x.n - w;
     Sums sums;
     int base = 0;
     Extended c = 0, y0 = 0;
@@ -144,7 +145,7 @@ void slideWidth(const Series& x, int w, Visit&& visit) {
         if (x.ok[std::size_t(r)]) sums.add(x.t[std::size_t(r)] - c, x.y[std::size_t(r)] - y0, sign);
     };
     LocalParabola p;
-    for (int s = 1; s + w <= n; ++s) {
+    for (int s = sFirst; s <= sLast; ++s) {
         const Extended span = x.t[std::size_t(s + w)] - x.t[std::size_t(s)];
         // A new origin once the window left the old one's rows, or moved far
         // from it compared with its own span (a gap in the times).
@@ -329,23 +330,24 @@ std::vector<std::size_t> halvingShellOrder(const std::vector<long long>& keys) {
 
 namespace {
 
-// The candidate lines of one kind, written in the order of the widths while
-// the widths are fitted in parallel: a finished width waits until every
-// narrower one is written, so only a few widths' text is held at a time.
+// The candidate lines of one kind, written in the order of the pieces of
+// work (widths, then start rows) while the pieces are fitted in parallel: a
+// finished piece waits until every earlier one is written, so only a few
+// pieces' text is held at a time.
 // Per candidate its written time and time error and the place of its line
 // are kept.
 class OrderedLines {
   public:
     struct Key {
         long long t, sx;
-        uint64_t at;  // offset of the line in its width's text, then in the file
+        uint64_t at;  // offset of the line in its piece's text, then in the file
     };
-    OrderedLines(const std::string& target, int widths)
+    OrderedLines(const std::string& target, int pieces)
         : file_(target),
-          text_(std::size_t(widths)),
-          keys_(std::size_t(widths)),
-          done_(std::size_t(widths), 0),
-          base_(std::size_t(widths), 0) {}
+          text_(std::size_t(pieces)),
+          keys_(std::size_t(pieces)),
+          done_(std::size_t(pieces), 0),
+          base_(std::size_t(pieces), 0) {}
 
     void finish(int i, std::string text, std::vector<Key> keys) {
         std::lock_guard<std::mutex> lock(m_);
@@ -497,23 +499,34 @@ ExtremumSearchOutcome searchExtremum(State& s, Reporter& rep, const std::string&
     ExtremumSearchOutcome out;
     const Series x(s.table);
     const int n = x.n;
-    const int widths = n >= 4 ? n / 2 - 2 : 0;  // w = 3 .. n/2
+    // Pieces of equal numbers of windows (a width, or a run of its start
+    // rows), in the order of the files: the progress follows the work.
+    struct Piece {
+        int w, sFirst, sLast;
+    };
+    std::vector<Piece> pieces;
+    constexpr int kPiece = 2048;
+    for (int w = 3; n >= 4 && w <= n / 2; ++w)
+        for (int s0 = 1; s0 <= n - w; s0 += kPiece)
+            pieces.push_back({w, s0, std::min(n - w, s0 + kPiece - 1)});
+    const int count = int(pieces.size());
     const std::string maxName = folder + "max3.dat", minName = folder + "min3.dat";
-    OrderedLines maxima(maxName, widths), minima(minName, widths);
-    std::vector<LocalParabola> lastFit(std::size_t(std::max(widths, 0)));
-    std::vector<long long> fitted(lastFit.size(), 0);
-    if (widths > 0) {
-        ProgressScope progress(rep, "search extremum", widths);
+    OrderedLines maxima(maxName, count), minima(minName, count);
+    std::vector<LocalParabola> lastFit(pieces.size());
+    std::vector<long long> fitted(pieces.size(), 0);
+    if (count > 0) {
+        ProgressScope progress(rep, "search extremum", count);
         const bool finished = parallelChunks(
-            widths, 1,
+            count, 1,
             [&](long long b, long long e) {
                 for (long long i = b; i < e; ++i) {
-                    const int w = int(i) + 3;
+                    const Piece& piece = pieces[std::size_t(i)];
+                    const int w = piece.w;
                     std::string maxText, minText;
                     std::vector<OrderedLines::Key> maxKeys, minKeys;
                     ExtremumCandidate k;
                     CandidateText c;
-                    slideWidth(x, w, [&](const LocalParabola& p) {
+                    auto visit = [&](const LocalParabola& p) {
                         ++fitted[std::size_t(i)];
                         if (p.fitted) lastFit[std::size_t(i)] = p;
                         const Extended tf = x.t[std::size_t(p.first)],
@@ -524,7 +537,8 @@ ExtremumSearchOutcome searchExtremum(State& s, Reporter& rep, const std::string&
                         (k.maximum ? maxKeys : minKeys).push_back({c.t, c.sx, text.size()});
                         text += c.line;
                         text += "\r\n";
-                    });
+                    };
+                    slideWidth(x, w, visit, piece.sFirst, piece.sLast);
                     maxima.finish(int(i), std::move(maxText), std::move(maxKeys));
                     minima.finish(int(i), std::move(minText), std::move(minKeys));
                 }
