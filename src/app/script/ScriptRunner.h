@@ -142,6 +142,10 @@ void registerPeriodogramCommands(ScriptRunner& r);
 void registerNightlyCommands(ScriptRunner& r);
 // The comparison-star reductions (ReductionCommands.cpp).
 void registerReductionCommands(ScriptRunner& r);
+// The light elements, the phase curve and the period correction.
+void registerPhaseCommands(ScriptRunner& r);
+// The extrema window and the extremum search.
+void registerExtremaCommands(ScriptRunner& r);
 
 // The state a fresh program has after its window first became active.
 void initialiseState(State& s);
