@@ -11,6 +11,7 @@
 #include "fit/FitState.h"
 #include "plot/ViewState.h"
 #include "reduction/ReductionState.h"
+#include "reduction/SummaryState.h"
 
 namespace zyt {
 
@@ -42,6 +43,7 @@ struct State {
     LightElements le;
     PeriodogramParams pg;
     ReductionState red;
+    SummaryOverlays summaries;
     MenuState menu;
     WriterState writer;
     EditDialogs editDialogs;

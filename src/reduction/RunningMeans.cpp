@@ -1,0 +1,84 @@
+#include "reduction/RunningMeans.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Parallel.h"
+
+namespace zyt {
+
+Extended MeanGroup::variance() const {
+    const Extended m = mean();
+    return std::max(sumYY / n - m * m, Extended(0));
+}
+
+Extended MeanGroup::errMean() const {
+    return std::sqrt(variance() / (n - 1));
+}
+
+Extended MeanGroup::sigma() const {
+    return std::sqrt(n * variance() / (n - 1));
+}
+
+MeanGroupSteps::MeanGroupSteps(const Table& t, Extended maxGap)
+    : t_(t), bits_(std::size_t(std::max(t.nRows, 0)) + 1, 0) {
+    const Extended* time = t.cells.column(kTimeCol);
+    if (t.nRows >= 1) bits_[1] = kJoins | kShort;
+    // Rows 2..nRows, each on its own: the work splits over both cores.
+    parallelChunks(std::max(t.nRows - 1, 0), 1 << 16, [&](long long b, long long e) {
+        for (long long i = b; i < e; ++i) {
+            const int r = int(i) + 2;
+            const Extended step = time[r] - time[r - 1];
+            bits_[std::size_t(r)] =
+                uint8_t((step < maxGap ? kJoins : 0) | (step <= kRunMeanSkipStep ? kShort : 0));
+        }
+    });
+}
+
+void forEachMeanGroup(const MeanGroupSteps& steps, int chan, int maxPoints,
+                      const std::function<void(const MeanGroup&)>& emit) {
+    const Table& t = steps.table();
+    if (maxPoints < 2 || chan < 1 || chan > kMaxChannels) return;
+    const int nRows = t.nRows;
+    const Extended* time = t.cells.column(kTimeCol);
+    const Extended* val = t.cells.column(chan);
+    const uint8_t* here = t.cells.flagColumn(chan);
+
+    int r = 1;
+    while (r <= nRows) {
+        int n = 0, first = 0, last = 0;
+        Extended sy = 0, syy = 0;
+        for (bool starting = true; r <= nRows && n < maxPoints; starting = false, ++r) {
+            if (!steps.joins(r) && !(starting && steps.shortStep(r))) break;
+            if (!here[r]) continue;
+            const Extended y = val[r];
+            if (!std::isfinite(y)) continue;
+            if (n++ == 0) first = r;
+            last = r;
+            sy += y;
+            syy += y * y;
+        }
+        if (n >= 2) {
+            MeanGroup g;
+            g.first = first;
+            g.last = last;
+            g.n = n;
+            g.tFirst = time[first];
+            g.tLast = time[last];
+            g.sumY = sy;
+            g.sumYY = syy;
+            emit(g);
+        }
+        // (A step that is not a number counts as a long one: the walk goes on.)
+        if (r <= nRows && r > 1 && !steps.shortStep(r)) ++r;
+        if (r >= nRows) break;
+    }
+}
+
+void forEachMeanGroup(const Table& t, int chan, int maxPoints, Extended maxGap,
+                      const std::function<void(const MeanGroup&)>& emit) {
+    if (maxPoints < 2) return;
+    forEachMeanGroup(MeanGroupSteps(t, maxGap), chan, maxPoints, emit);
+}
+
+}  // namespace zyt

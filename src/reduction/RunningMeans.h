@@ -1,0 +1,69 @@
+#pragma once
+// Running means: the rows of a channel cut into consecutive groups of up to
+// runMeanN present points, and the mean of each group with its errors. The
+// plot's mean-value overlay and "save histogram" both walk these groups.
+//
+// The walk goes once over rows 1..nRows. A row joins the current group while
+// the group holds fewer than runMeanN present points and the time step
+// t(r) - t(r-1) from the row above is below runMeanMaxGap (row 1 always
+// joins). Absent cells join (and so take part in the step test) but are not
+// counted. A group that ended at a row whose step exceeds 0.3 leaves that row
+// out of every group. The first row of a group joins it also when its step
+// is at least runMeanMaxGap but not more than 0.3, so that the walk always
+// advances. Present cells whose value is not finite are not counted.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/Extended.h"
+#include "core/Table.h"
+
+namespace zyt {
+
+// One group with at least 2 counted points. The statistics are worked out
+// when asked for, since a drawing needs them only for groups it can show.
+struct MeanGroup {
+    int first = 0, last = 0;  // first and last counted rows
+    int n = 0;                // counted (present) points
+    Extended tFirst = 0, tLast = 0;
+    Extended sumY = 0, sumYY = 0;
+    Extended midTime() const { return (tFirst + tLast) / 2; }
+    Extended span() const { return tLast - tFirst; }
+    Extended mean() const { return sumY / n; }
+    // v = sum(y^2)/n - mean^2, not below 0 (rounding can make the variance
+    // of equal values slightly negative).
+    Extended variance() const;
+    Extended errMean() const;  // error of the mean sqrt(v/(n-1))
+    Extended sigma() const;    // standard deviation sqrt(n v/(n-1))
+};
+
+// Longest step between neighbouring rows that a group may still cross when it
+// starts; a larger step after a group leaves its row out.
+inline constexpr Extended kRunMeanSkipStep = 0.3L;
+
+// The step tests of every row, which do not depend on the channel: made
+// once, they serve the walks of all channels.
+class MeanGroupSteps {
+  public:
+    MeanGroupSteps(const Table& t, Extended maxGap);
+    // The row joins a group that has room (row 1, or a step below maxGap).
+    bool joins(int r) const { return bits_[std::size_t(r)] & kJoins; }
+    // The step is not more than 0.3: such a row may start a group.
+    bool shortStep(int r) const { return bits_[std::size_t(r)] & kShort; }
+    const Table& table() const { return t_; }
+
+  private:
+    static constexpr uint8_t kJoins = 1, kShort = 2;
+    const Table& t_;
+    std::vector<uint8_t> bits_;
+};
+
+// Calls `emit` for every group of channel `chan` (1..20) with n >= 2, in row
+// order. Nothing when maxPoints < 2 (no group could have two points).
+void forEachMeanGroup(const MeanGroupSteps& steps, int chan, int maxPoints,
+                      const std::function<void(const MeanGroup&)>& emit);
+// The same with the steps made for this one channel.
+void forEachMeanGroup(const Table& t, int chan, int maxPoints, Extended maxGap,
+                      const std::function<void(const MeanGroup&)>& emit);
+
+}  // namespace zyt
