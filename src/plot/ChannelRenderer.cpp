@@ -12,6 +12,7 @@
 #include "io/Format.h"
 #include "plot/ControlStates.h"
 #include "plot/Raster.h"
+#include "plot/SummaryOverlays.h"
 #include "plot/ViewModel.h"
 
 namespace zyt {
@@ -397,7 +398,9 @@ void drawChannelPanels(State& s, PlotCanvas& canvas) {
         drawValueAxes(s, ras, tp, len);
         v.colourPeriod = phaseColourPeriod(s);
         drawPoints(s, ras, img.width(), img.height());
+        drawIntervalLines(s, ras);
         drawFitCurves(s, ras);
+        drawRunningMeans(s, ras);
     }
     canvas.cursorless = img;
     drawCursorMarker(s, img);
