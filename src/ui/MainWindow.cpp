@@ -33,6 +33,7 @@
 #include "ui/InfoTexts.h"
 #include "ui/KeyDispatch.h"
 #include "ui/PlotWidget.h"
+#include "ui/SummaryDialogs.h"
 #include "ui/TransformDialogs.h"
 
 namespace zyt {
@@ -84,7 +85,9 @@ void MainWindow::createDialogs() {
     form8_ = new InfoWindow("TForm8", QStringLiteral("Правила пользования"), this);
     form8_->setText(rulesText());
     form9_ = new SavePlotDialog(this);
+    form18_ = new RunningMeanDialog(s_, this);
     form20_ = new ExitDialog(this);
+    form22_ = new IntervalsDialog(s_, this);
     form23_ = new PolynomialWindow(s_, this);
     form29_ = new CoefficientsWindow(this);
     form30_ = new GenerateRandomDialog(this);
@@ -186,6 +189,11 @@ void MainWindow::buildActions() {
         act->setCheckable(a.checkable);
         act->setChecked(a.checked);
         act->setEnabled(a.enabled);
+        if (a.hint) {
+            act->setToolTip(QString::fromUtf8(a.hint));
+            act->setStatusTip(QString::fromUtf8(a.hint));
+            if (auto m = menus.find(a.place); m != menus.end()) m->second->setToolTipsVisible(true);
+        }
         if (a.handler) {
             const Handler h = a.handler;
             connect(act, &QAction::triggered, this, [this, h] { (this->*h)(); });
@@ -373,6 +381,8 @@ void MainWindow::syncFromState() {
     actions_["Phase02"]->setChecked(s_.view.phase02);
     actions_["evenchanneliserror1"]->setChecked(s_.menu.evenchanneliserror1);
     actions_["saveapproximation05151"]->setChecked(s_.fit.saveapproximation05151);
+    actions_["Mean1"]->setChecked(s_.summaries.runMeanOn);
+    actions_["lineinterval1"]->setChecked(s_.summaries.lineFitsOn);
     {
         const QSignalBlocker block(spin_);
         spin_->setMaximum(std::max(s_.view.spinMax, 1));

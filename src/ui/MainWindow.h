@@ -44,6 +44,8 @@ class SplitDialog;
 class SigmaDialog;
 class PolynomialWindow;
 class CoefficientsWindow;
+class RunningMeanDialog;
+class IntervalsDialog;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -118,11 +120,21 @@ class MainWindow : public QMainWindow {
     void errorbarsetings1Click();
     void SpinButton1DownClick();
     void SpinButton1UpClick();
+    // The summary overlays and their saves (SummaryHandlers.cpp).
+    void Mean1Click();  // Mean(histogram)
+    void savehistogram1Click();
+    void lineinterval1Click();
+    void savelin1Click();
     // Reduction menu.
 
     // Period menu.
 
-    // Color menu.
+    // Color menu (ColourHandlers.cpp).
+    void Interpolation1Click();    // Interpolation (replace original)
+    void Interpolation251Click();  // Interpolation 2->5
+    void Interpolation2Click();    // Add colors as channels
+    void Interpolation3Click();    // Replace channels 2.. with colors
+    void colourCommand(const std::function<Effects()>& command);
 
     // Help menu (HelpHandlers.cpp).
     void showGeneralInfo();
@@ -207,6 +219,9 @@ class MainWindow : public QMainWindow {
     GenerateRandomDialog* form30_ = nullptr;
     MarkerDialog* form36_ = nullptr;
     LineListDialog* form38_ = nullptr;
+    // Dialogs of the View menu's summary overlays.
+    RunningMeanDialog* form18_ = nullptr;
+    IntervalsDialog* form22_ = nullptr;
     // Dialogs of the Extrema menu.
 
     // Dialogs of the Reduction menu.

@@ -143,6 +143,8 @@ ScriptRunner::ScriptRunner(State& state, std::ostream& out, std::ostream& err)
     registerViewEffects(*this);
     registerFitCommands(*this);
     registerPlotCommands(*this);
+    registerSummaryCommands(*this);
+    registerColourCommands(*this);
 }
 
 void ScriptRunner::printInfo() {

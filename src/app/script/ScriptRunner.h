@@ -118,6 +118,10 @@ void ensureDrawn(ScriptRunner& r);
 void registerFitCommands(ScriptRunner& r);
 // The view, the drawing and the window's file commands (PlotCommands.cpp).
 void registerPlotCommands(ScriptRunner& r);
+// The running means, the interval lines and their saves (SummaryCommands.cpp).
+void registerSummaryCommands(ScriptRunner& r);
+// The Color menu (ColourCommands.cpp).
+void registerColourCommands(ScriptRunner& r);
 
 // The state a fresh program has after its window first became active.
 void initialiseState(State& s);
