@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "reduction/ColourChannels.h"
-#include "reduction/TableFixture.h"
+#include "support/TableFixture.h"
 
 namespace zyt {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "reduction/IntervalLines.h"
-#include "reduction/TableFixture.h"
+#include "support/TableFixture.h"
 
 namespace zyt {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "reduction/RunningMeans.h"
-#include "reduction/TableFixture.h"
+#include "support/TableFixture.h"
 
 namespace zyt {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "core/Errors.h"
 #include "reduction/Summaries.h"
-#include "reduction/TableFixture.h"
+#include "support/TableFixture.h"
 #include "support/TempDir.h"
 
 namespace zyt {
