@@ -398,9 +398,10 @@ void drawChannelPanels(State& s, PlotCanvas& canvas) {
         drawValueAxes(s, ras, tp, len);
         v.colourPeriod = phaseColourPeriod(s);
         drawPoints(s, ras, img.width(), img.height());
-        drawIntervalLines(s, ras);
+        const SummaryOverlayDrawing summaries(s);
+        summaries.drawLines(ras);
         drawFitCurves(s, ras);
-        drawRunningMeans(s, ras);
+        summaries.drawMeans(ras);
     }
     canvas.cursorless = img;
     drawCursorMarker(s, img);

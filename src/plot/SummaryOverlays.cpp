@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <optional>
 
 #include "core/Parallel.h"
 #include "plot/ChannelRenderer.h"
@@ -13,13 +13,8 @@
 namespace zyt {
 namespace {
 
-// A line from (x1, y1) to (x2, y2) without its end pixel, in a colour.
-struct Segment {
-    int x1, y1, x2, y2;
-    QRgb colour;
-    bool operator==(const Segment&) const = default;
-};
-using Segments = std::vector<Segment>;
+using Segment = SummaryOverlayDrawing::Segment;
+using Segments = SummaryOverlayDrawing::Segments;
 
 int shownChannels(const State& s) {
     return std::clamp(s.table.nChan, 0, kMaxChannels);
@@ -32,90 +27,154 @@ int roundPixels(Extended v) {
     return int(std::rint(v));
 }
 
-// The segments are worked out on both cores in pieces (a channel, or a run
-// of intervals), each piece keeping a list per channel; the lists are then
-// drawn channel after channel, piece after piece, which is the order of a
-// drawing done channel by channel in one go.
-using PieceWork = std::function<void(long long piece, std::vector<Segments>& byChannel)>;
+// The columns inside the frame (which stands at plotLeft - 7 and plotRight
+// + 7).
+struct Columns {
+    int lo, hi;
+    explicit Columns(const ViewState& v) : lo(v.plotLeft - 6), hi(v.plotRight + 6) {}
+};
 
-void drawInPieces(const State& s, Raster& ras, long long nPieces, const PieceWork& work) {
-    const int n = shownChannels(s);
-    std::vector<std::vector<Segments>> lists(std::size_t(nPieces),
-                                             std::vector<Segments>(std::size_t(n) + 1));
-    parallelChunks(nPieces, 1, [&](long long b, long long e) {
-        for (long long p = b; p < e; ++p) work(p, lists[std::size_t(p)]);
+// Draws the part of the segment within the columns lo..hi; a cut end lies
+// on the straight line between the segment's ends.
+void drawClipped(Raster& ras, const Segment& g, const Columns& c) {
+    int x1 = g.x1, y1 = g.y1, x2 = g.x2, y2 = g.y2;
+    if (std::max(x1, x2) < c.lo || std::min(x1, x2) > c.hi) return;
+    auto yAt = [&](int x) {
+        return int(
+            std::lround(g.y1 + double(g.y2 - g.y1) * (double(x) - g.x1) / (double(g.x2) - g.x1)));
+    };
+    // The end pixel is never drawn: a cut end goes one column beyond.
+    if (x1 < c.lo) x1 = c.lo, y1 = yAt(c.lo);
+    if (x1 > c.hi) x1 = c.hi, y1 = yAt(c.hi);
+    if (x2 < c.lo - 1) x2 = c.lo - 1, y2 = yAt(c.lo - 1);
+    if (x2 > c.hi + 1) x2 = c.hi + 1, y2 = yAt(c.hi + 1);
+    ras.setPen(g.colour);
+    ras.moveTo(x1, y1);
+    ras.lineTo(x2, y2);
+}
+
+// The pixel column of every row, as plotX gives it: the same expression,
+// rounded by the processor's default rounding (halves to even) without
+// plotX's slower rounding call; plotX itself where it clamps.
+std::vector<int> rowColumns(const State& s) {
+    const ViewState& v = s.view;
+    const Extended* time = s.table.cells.column(kTimeCol);
+    std::vector<int> col(std::size_t(std::max(s.table.nRows, 0)) + 1);
+    parallelChunks(s.table.nRows, 1 << 16, [&](long long b, long long e) {
+        for (long long i = b; i < e; ++i) {
+            const int r = int(i) + 1;
+            const Extended p = (time[r] - v.xLeft) * v.xScale + v.plotLeft;
+            col[std::size_t(r)] = p > -1e9L && p <= 1e9L ? int(std::lrint(p)) : plotX(v, time[r]);
+        }
     });
-    for (int ch = 1; ch <= n; ++ch) {
-        for (const auto& piece : lists) {
-            for (const Segment& g : piece[std::size_t(ch)]) {
-                ras.setPen(g.colour);
-                ras.moveTo(g.x1, g.y1);
-                ras.lineTo(g.x2, g.y2);
-            }
+    return col;
+}
+
+void intervalSegments(const State& s, const IntervalPlan& plan, std::size_t from, std::size_t to,
+                      std::vector<Segments>& byChannel) {
+    IntervalLine l;
+    for (int ch = 1; ch <= shownChannels(s); ++ch) {
+        Segments& out = byChannel[std::size_t(ch)];
+        for (std::size_t i = from; i < to; ++i) {
+            if (!plan.line(i, ch, l)) continue;
+            out.push_back({plotX(s.view, l.lower), panelY(s, ch, l.atLower()),
+                           plotX(s.view, l.upper), panelY(s, ch, l.atUpper()), kRed});
+            const int x = plotX(s.view, l.mid);
+            out.push_back(
+                {x, panelY(s, ch, l.level + l.error), x, panelY(s, ch, l.level - l.error), kRed});
         }
     }
 }
 
+void meanSegments(const State& s, const MeanGroupSteps& steps, const std::vector<int>& col, int ch,
+                  Segments& out) {
+    const Columns columns(s.view);
+    Segment last[3] = {};
+    forEachMeanGroup(steps, ch, s.red.runMeanN, [&](const MeanGroup& g) {
+        const int x1 = col[std::size_t(g.first)], x2 = col[std::size_t(g.last)];
+        // A line to its own first pixel draws nothing: so is a group whose
+        // points fall on one pixel column, or one wholly outside the frame.
+        if (x1 == x2 || std::max(x1, x2) < columns.lo || std::min(x1, x2) > columns.hi) return;
+        const int y = panelY(s, ch, g.mean());
+        const int e = roundPixels(g.errMean() * s.view.yScale);
+        const Segment mean{x1, y, x2, y, kBlue};
+        // Yellow lines on the mean itself would only hide it.
+        Segment above{}, below{};
+        if (e != 0) {
+            above = {x1, y + e, x2, y + e, kYellow};
+            below = {x1, y - e, x2, y - e, kYellow};
+        }
+        // A group drawn exactly like the one before adds no pixel.
+        if (mean == last[0] && above == last[1] && below == last[2]) return;
+        out.push_back(mean);
+        if (e != 0) {
+            out.push_back(above);
+            out.push_back(below);
+        }
+        last[0] = mean;
+        last[1] = above;
+        last[2] = below;
+    });
+}
+
 }  // namespace
 
-void drawIntervalLines(State& s, Raster& ras) {
-    if (!s.summaries.lineFitsOn) return;
-    if (s.red.nIntervals == 0) s.red.nIntervals = 90;
-    const State& cs = s;
-    const IntervalPlan plan(cs.table, intervalsUsed(cs.red.nIntervals), cs.menu.fasecur1);
-    const auto size = static_cast<long long>(plan.size());
+SummaryOverlayDrawing::SummaryOverlayDrawing(State& s) : s_(s) {
+    const bool lines = s.summaries.lineFitsOn;
+    const bool means = s.summaries.runMeanOn && s.red.runMeanN >= 2;
+    if (!lines && !means) return;
+    if (lines && s.red.nIntervals == 0) s.red.nIntervals = 90;
+    const int n = shownChannels(s);
+
+    // What does not depend on the channel first: the intervals' rows, the
+    // groups' step tests and the rows' pixel columns.
+    std::optional<IntervalPlan> plan;
+    if (lines) plan.emplace(s.table, intervalsUsed(s.red.nIntervals), s.menu.fasecur1);
+    std::optional<MeanGroupSteps> steps;
+    std::vector<int> col;
+    if (means) {
+        steps.emplace(s.table, s.red.runMeanMaxGap);
+        col = rowColumns(s);
+    }
+
+    // Then the pieces, all in one go so that both cores stay busy: a
+    // channel's means each, and runs of intervals for all channels.
+    const long long meanPieces = means ? n : 0;
+    const long long size = plan ? static_cast<long long>(plan->size()) : 0;
     const long long per = std::max(1LL, (size + 15) / 16);
-    const long long nPieces = (size + per - 1) / per;
-    drawInPieces(cs, ras, nPieces, [&](long long piece, std::vector<Segments>& byChannel) {
-        const std::size_t end = std::min(plan.size(), std::size_t((piece + 1) * per));
-        IntervalLine l;
-        for (int ch = 1; ch <= shownChannels(cs); ++ch) {
-            Segments& out = byChannel[std::size_t(ch)];
-            for (std::size_t i = std::size_t(piece * per); i < end; ++i) {
-                if (!plan.line(i, ch, l)) continue;
-                out.push_back({plotX(cs.view, l.lower), panelY(cs, ch, l.atLower()),
-                               plotX(cs.view, l.upper), panelY(cs, ch, l.atUpper()), kRed});
-                const int x = plotX(cs.view, l.mid);
-                out.push_back({x, panelY(cs, ch, l.level + l.error), x,
-                               panelY(cs, ch, l.level - l.error), kRed});
+    const long long linePieces = (size + per - 1) / per;
+    means_.assign(std::size_t(meanPieces), std::vector<Segments>(std::size_t(n) + 1));
+    lines_.assign(std::size_t(linePieces), std::vector<Segments>(std::size_t(n) + 1));
+    parallelChunks(meanPieces + linePieces, 1, [&](long long b, long long e) {
+        for (long long p = b; p < e; ++p) {
+            if (p < meanPieces) {
+                const int ch = int(p) + 1;
+                meanSegments(s_, *steps, col, ch, means_[std::size_t(p)][std::size_t(ch)]);
+            } else {
+                const long long k = p - meanPieces;
+                intervalSegments(s_, *plan, std::size_t(k * per),
+                                 std::min(plan->size(), std::size_t((k + 1) * per)),
+                                 lines_[std::size_t(k)]);
             }
         }
     });
 }
 
-void drawRunningMeans(const State& s, Raster& ras) {
-    if (!s.summaries.runMeanOn || s.red.runMeanN < 2) return;
-    const MeanGroupSteps steps(s.table, s.red.runMeanMaxGap);
-    drawInPieces(s, ras, shownChannels(s), [&](long long piece, std::vector<Segments>& byChannel) {
-        const int ch = int(piece) + 1;
-        Segments& out = byChannel[std::size_t(ch)];
-        Segment last[3] = {};
-        forEachMeanGroup(steps, ch, s.red.runMeanN, [&](const MeanGroup& g) {
-            const int x1 = plotX(s.view, g.tFirst), x2 = plotX(s.view, g.tLast);
-            // A line to its own first pixel draws nothing: so is a group
-            // whose points fall on one pixel column.
-            if (x1 == x2) return;
-            const int y = panelY(s, ch, g.mean());
-            const int e = roundPixels(g.errMean() * s.view.yScale);
-            const Segment mean{x1, y, x2, y, kBlue};
-            // Yellow lines on the mean itself would only hide it.
-            Segment above{}, below{};
-            if (e != 0) {
-                above = {x1, y + e, x2, y + e, kYellow};
-                below = {x1, y - e, x2, y - e, kYellow};
-            }
-            // A group drawn exactly like the one before adds no pixel.
-            if (mean == last[0] && above == last[1] && below == last[2]) return;
-            out.push_back(mean);
-            if (e != 0) {
-                out.push_back(above);
-                out.push_back(below);
-            }
-            last[0] = mean;
-            last[1] = above;
-            last[2] = below;
-        });
-    });
+// Channel after channel, piece after piece: the order of a drawing done
+// channel by channel in one go.
+void SummaryOverlayDrawing::draw(Raster& ras, const Lists& lists) const {
+    const Columns columns(s_.view);
+    for (int ch = 1; ch <= shownChannels(s_); ++ch)
+        for (const auto& piece : lists)
+            for (const Segment& g : piece[std::size_t(ch)]) drawClipped(ras, g, columns);
+}
+
+void SummaryOverlayDrawing::drawLines(Raster& ras) const {
+    draw(ras, lines_);
+}
+
+void SummaryOverlayDrawing::drawMeans(Raster& ras) const {
+    draw(ras, means_);
 }
 
 }  // namespace zyt

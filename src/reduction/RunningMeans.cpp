@@ -60,11 +60,10 @@ void forEachMeanGroup(const MeanGroupSteps& steps, int chan, int maxPoints,
         }
         if (n >= 2) {
             MeanGroup g;
+            g.time = time;
             g.first = first;
             g.last = last;
             g.n = n;
-            g.tFirst = time[first];
-            g.tLast = time[last];
             g.sumY = sy;
             g.sumYY = syy;
             emit(g);

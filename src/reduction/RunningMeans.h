@@ -20,15 +20,18 @@
 
 namespace zyt {
 
-// One group with at least 2 counted points. The statistics are worked out
-// when asked for, since a drawing needs them only for groups it can show.
+// One group with at least 2 counted points. The times and the statistics
+// are looked up when asked for, since a drawing needs them only for the
+// groups it can show.
 struct MeanGroup {
-    int first = 0, last = 0;  // first and last counted rows
-    int n = 0;                // counted (present) points
-    Extended tFirst = 0, tLast = 0;
+    const Extended* time = nullptr;  // the table's time column
+    int first = 0, last = 0;         // first and last counted rows
+    int n = 0;                       // counted (present) points
     Extended sumY = 0, sumYY = 0;
-    Extended midTime() const { return (tFirst + tLast) / 2; }
-    Extended span() const { return tLast - tFirst; }
+    Extended tFirst() const { return time[first]; }
+    Extended tLast() const { return time[last]; }
+    Extended midTime() const { return (tFirst() + tLast()) / 2; }
+    Extended span() const { return tLast() - tFirst(); }
     Extended mean() const { return sumY / n; }
     // v = sum(y^2)/n - mean^2, not below 0 (rounding can make the variance
     // of equal values slightly negative).
