@@ -141,6 +141,34 @@ TEST_F(Overlays, IntervalLinesAndTheirErrorBarsInRed) {
     EXPECT_EQ(count(kRed), 0);
 }
 
+TEST_F(Overlays, OverlaysStayInsideTheFrameWhenTheWindowShowsPartOfTheData) {
+    std::vector<Row> rows;
+    for (int i = 0; i < 60; ++i) rows.push_back({0.01 * i, rowValue(i)});
+    build(300, 200, rows);
+    s->red.runMeanN = 4;
+    s->red.runMeanMaxGap = 1;
+    s->red.nIntervals = 5;
+    s->summaries.runMeanOn = s->summaries.lineFitsOn = true;
+    s->view.xLeft = 0.2;
+    s->view.xRight = 0.35;
+    computeRanges(*s);
+    Pictures(*s, canvas);
+    const int lo = s->view.plotLeft - 6, hi = s->view.plotRight + 6;
+    int inside = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            const QRgb c = at(x, y);
+            const bool overlay = c == kYellow || c == kRed;
+            if (x < lo || x > hi) {
+                ASSERT_FALSE(overlay) << x << " " << y;
+            } else {
+                inside += overlay;
+            }
+        }
+    }
+    EXPECT_GT(inside, 100);
+}
+
 TEST_F(Overlays, ControlPictureOfBothOverlays) {
     // Three channels of a noisy light curve with a short break in the middle
     // (longer than the groups' maximal step); channel 2 marked.
