@@ -34,23 +34,49 @@ struct Columns {
     explicit Columns(const ViewState& v) : lo(v.plotLeft - 6), hi(v.plotRight + 6) {}
 };
 
-// Draws the part of the segment within the columns lo..hi; a cut end lies
-// on the straight line between the segment's ends.
-void drawClipped(Raster& ras, const Segment& g, const Columns& c) {
-    int x1 = g.x1, y1 = g.y1, x2 = g.x2, y2 = g.y2;
-    if (std::max(x1, x2) < c.lo || std::min(x1, x2) > c.hi) return;
-    auto yAt = [&](int x) {
-        return int(
-            std::lround(g.y1 + double(g.y2 - g.y1) * (double(x) - g.x1) / (double(g.x2) - g.x1)));
+// The pixels of a channel's panel: inside the frame and between the
+// separators above and below it.
+struct PanelBox {
+    int left, right, top, bottom;
+    PanelBox(const ViewState& v, int ch)
+        : left(Columns(v).lo),
+          right(Columns(v).hi),
+          top(v.panelTop[std::size_t(ch - 1)] - 1),
+          bottom(v.panelTop[std::size_t(ch)] - 3) {}
+};
+
+// Draws the part of the segment inside the box. The segment is cut to the
+// box as a straight line (Liang-Barsky); an end that was cut off is drawn
+// too, since only the segment's own end pixel stays out.
+void drawClipped(Raster& ras, const Segment& g, const PanelBox& b) {
+    const double dx = double(g.x2) - g.x1, dy = double(g.y2) - g.y1;
+    double t0 = 0, t1 = 1;
+    auto cut = [&](double p, double q) {  // the part where p t <= q
+        if (p == 0) return q >= 0;
+        const double r = q / p;
+        if (p < 0) {
+            if (r > t1) return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
     };
-    // The end pixel is never drawn: a cut end goes one column beyond.
-    if (x1 < c.lo) x1 = c.lo, y1 = yAt(c.lo);
-    if (x1 > c.hi) x1 = c.hi, y1 = yAt(c.hi);
-    if (x2 < c.lo - 1) x2 = c.lo - 1, y2 = yAt(c.lo - 1);
-    if (x2 > c.hi + 1) x2 = c.hi + 1, y2 = yAt(c.hi + 1);
+    if (!cut(-dx, g.x1 - b.left) || !cut(dx, b.right - g.x1) || !cut(-dy, g.y1 - b.top) ||
+        !cut(dy, b.bottom - g.y1))
+        return;
     ras.setPen(g.colour);
+    if (t0 == 0 && t1 == 1) {
+        ras.moveTo(g.x1, g.y1);
+        ras.lineTo(g.x2, g.y2);
+        return;
+    }
+    const int x1 = int(std::lround(g.x1 + t0 * dx)), y1 = int(std::lround(g.y1 + t0 * dy));
+    const int x2 = int(std::lround(g.x1 + t1 * dx)), y2 = int(std::lround(g.y1 + t1 * dy));
     ras.moveTo(x1, y1);
     ras.lineTo(x2, y2);
+    if (t1 < 1) ras.pixel(x2, y2, g.colour);
 }
 
 // The pixel column of every row, as plotX gives it: the same expression,
@@ -163,10 +189,11 @@ SummaryOverlayDrawing::SummaryOverlayDrawing(State& s) : s_(s) {
 // Channel after channel, piece after piece: the order of a drawing done
 // channel by channel in one go.
 void SummaryOverlayDrawing::draw(Raster& ras, const Lists& lists) const {
-    const Columns columns(s_.view);
-    for (int ch = 1; ch <= shownChannels(s_); ++ch)
+    for (int ch = 1; ch <= shownChannels(s_); ++ch) {
+        const PanelBox box(s_.view, ch);
         for (const auto& piece : lists)
-            for (const Segment& g : piece[std::size_t(ch)]) drawClipped(ras, g, columns);
+            for (const Segment& g : piece[std::size_t(ch)]) drawClipped(ras, g, box);
+    }
 }
 
 void SummaryOverlayDrawing::drawLines(Raster& ras) const {

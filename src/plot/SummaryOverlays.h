@@ -7,8 +7,9 @@
 //   last counted point, with yellow lines the error of the mean above and
 //   below it (left out when that error rounds to 0 pixels, where they would
 //   only hide the mean).
-// Both are cut at the frame, so that what lies outside the time window does
-// not run over the value labels.
+// Both are cut at the edges of their channel's panel, so that what lies
+// outside the time window does not run over the value labels, nor a steep
+// line into the panels of other channels.
 #include <vector>
 
 #include "core/State.h"

@@ -169,6 +169,24 @@ TEST_F(Overlays, OverlaysStayInsideTheFrameWhenTheWindowShowsPartOfTheData) {
     EXPECT_GT(inside, 100);
 }
 
+TEST_F(Overlays, ASteepLineStaysInItsChannelsPanel) {
+    // Channel 1 rises by 100 over the interval 0..1 but holds values 0..2
+    // only; channel 2 has one point in the interval and so no line.
+    build(300, 240, {{0, 0, 5}, {0.01, 1, kAbsent}, {0.02, 2, kAbsent}, {1, kAbsent, 6}});
+    s->red.nIntervals = 1;
+    s->summaries.lineFitsOn = true;
+    Pictures(*s, canvas);
+    const int separator = s->view.panelTop[1] - 2;
+    int inPanel1 = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 300; ++x)
+            if (at(x, y) == kRed) {
+                ASSERT_LT(y, separator) << x << " " << y;
+                ++inPanel1;
+            }
+    EXPECT_GT(inPanel1, 10);
+}
+
 TEST_F(Overlays, ControlPictureOfBothOverlays) {
     // Three channels of a noisy light curve with a short break in the middle
     // (longer than the groups' maximal step); channel 2 marked.
