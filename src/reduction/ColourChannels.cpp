@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "io/DataReader.h"
+#include "io/Format.h"
 #include "plot/ViewModel.h"
 
 namespace zyt {
@@ -52,12 +53,17 @@ InterpolationPass::InterpolationPass(Table& t, const Extended* srcValues, const 
         next_[std::size_t(r)] = p_[r + 1] ? r + 1 : next_[std::size_t(r) + 1];
 }
 
-void InterpolationPass::run() {
+long InterpolationPass::run() {
     prev1_ = prev2_ = 0;
+    long filled = 0;
     for (int r = 1; r <= t_.nRows; ++r) {
-        if (!p_[r]) interpolateCell(r);
+        if (!p_[r]) {
+            interpolateCell(r);
+            filled += dp_[r];
+        }
         passRow(r);
     }
+    return filled;
 }
 
 void InterpolationPass::passRow(int r) {
@@ -109,11 +115,19 @@ Extended minimalStep(const Table& t) {
     return h;
 }
 
-Effects interpolationReplaceOriginal(State& s) {
+std::string interpolationStatus(long filled, Extended dMax, char decimalSep) {
+    const std::string text = "Interpolated points: " + std::to_string(filled);
+    if (!(dMax > 0)) return text + " (no time step between the rows)";
+    return text + " (neighbours within " + fmtGeneral(dMax, 15, decimalSep) + ")";
+}
+
+Effects interpolationReplaceOriginal(State& s, Reporter& rep) {
     Table& t = s.table;
     if (!haveData(s)) return kNothing;
     const Extended h = prepareInterpolation(s);
     const int last = std::clamp(t.lastChan, 0, kMaxChannels);
+    const Extended dMax = (2 * last + 1) * h;
+    long filled = 0;
     if (h > 0 && last >= 1) {
         // The copy goes to the column after the last channel, or to storage
         // of its own when there is none.
@@ -130,12 +144,12 @@ Effects interpolationReplaceOriginal(State& s) {
             copyValues = ownValues.data();
             copyPresent = ownPresent.data();
         }
-        const Extended dMax = (2 * last + 1) * h;
         for (int c = 1; c <= last; ++c) {
             copyColumn(t, c, copyValues, copyPresent);
-            InterpolationPass(t, copyValues, copyPresent, c, dMax).run();
+            filled += InterpolationPass(t, copyValues, copyPresent, c, dMax).run();
         }
     }
+    rep.status(interpolationStatus(filled, dMax, t.decimalSep));
     showChannels(s, std::max(last, 1));
     setTimeWindowToTable(s);
     return kValuesAndWindow;
@@ -149,13 +163,15 @@ Effects interpolation2to5(State& s, Reporter& rep) {
         return kNothing;
     }
     const Extended h = prepareInterpolation(s);
+    long filled = 0;
     for (int i = 1; i <= 2; ++i) {
         const int d = i + 2;
         copyColumn(t, i, t.cells.column(d), t.cells.flagColumn(d));
-        if (h > 0) {
-            InterpolationPass(t, t.cells.column(d), t.cells.flagColumn(d), d, 50 * h).run();
-        }
+        if (h > 0)
+            filled +=
+                InterpolationPass(t, t.cells.column(d), t.cells.flagColumn(d), d, 50 * h).run();
     }
+    rep.status(interpolationStatus(filled, 50 * h, t.decimalSep));
     for (int r = 1; r <= t.nRows; ++r) {
         const bool both = t.present(r, 3) && t.present(r, 4);
         if (both) t.obs(r, 5) = t.obs(r, 3) - t.obs(r, 4);

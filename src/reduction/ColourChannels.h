@@ -8,6 +8,7 @@
 // Rows are taken in their order, which is the order of time (the table keeps
 // it so). All four commands act only on a table with data, rewrite it in
 // place and ask for new ranges and a redraw; the fitted curve becomes stale.
+#include <string>
 #include <vector>
 
 #include "core/Effects.h"
@@ -25,8 +26,8 @@ class InterpolationPass {
     InterpolationPass(Table& t, const Extended* srcValues, const uint8_t* srcPresent, int target,
                       Extended dMax);
     // Every row r = 1..nRows in order whose source cell is absent gets
-    // interpolateCell(r).
-    void run();
+    // interpolateCell(r). Returns the number of cells that became present.
+    long run();
 
     // Fills cell (r, d) from the present source cells around row r: the
     // nearest present one before it (B1) and after it (A1), each found by a
@@ -63,14 +64,15 @@ Extended minimalStep(const Table& t);
 // dMax = (2 lastChan + 1) h, h the minimal step, so filled cells never serve
 // as neighbours. The copy of the last channel stays in the column after it
 // (in storage of its own when all 20 columns are loaded). nChan := lastChan;
-// the time window shows the whole table.
-Effects interpolationReplaceOriginal(State& s);
+// the time window shows the whole table. The status line tells how many
+// points were filled and how near a neighbour had to be.
+Effects interpolationReplaceOriginal(State& s, Reporter& rep);
 
 // "Interpolation 2->5" (two-colour data in channels 1 and 2): channel i + 2
 // := channel i filled in place (dMax = 50 h) for i = 1, 2; channel 5 :=
 // channel 3 - channel 4 where both are present. Five channels are shown;
 // loaded channels beyond 5 stay loaded. With fewer than two channels a
-// message and no change.
+// message and no change; otherwise the status line as above.
 Effects interpolation2to5(State& s, Reporter& rep);
 
 // "Add colors as channels": for j = 2..n (n = nChan) the difference channel
@@ -82,6 +84,9 @@ Effects addColoursAsChannels(State& s, Reporter& rep);
 // "Replace channels 2.. with colors": for c = nChan down to 2, channel c :=
 // channel c-1 - channel c where both are present, else absent.
 Effects replaceChannelsWithColours(State& s);
+
+// The status line of the interpolations.
+std::string interpolationStatus(long filled, Extended dMax, char decimalSep);
 
 // Messages of the colour commands.
 inline constexpr const char* kNeedTwoChannels = "The colours need at least two channels";

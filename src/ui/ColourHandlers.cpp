@@ -13,7 +13,7 @@ void MainWindow::colourCommand(const std::function<Effects()>& command) {
 }
 
 void MainWindow::Interpolation1Click() {
-    colourCommand([this] { return interpolationReplaceOriginal(s_); });
+    colourCommand([this] { return interpolationReplaceOriginal(s_, reporter_); });
 }
 
 void MainWindow::Interpolation251Click() {

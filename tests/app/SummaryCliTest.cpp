@@ -103,6 +103,7 @@ TEST(SummaryCli, ColourCommands) {
     // Rows one day apart, 50 days around each: straight lines through the
     // neighbours; channel 5 = 3 - 4.
     EXPECT_TRUE(c.has("2 2 ~0 6 11 6 5\n3 3 12 ~0 12 7 5\n")) << c.out;
+    EXPECT_TRUE(c.has("\nstatus=Interpolated points: 2 (neighbours within 50)\n")) << c.out;
 
     c.run("marker r\nopen " + two + "\ninterp-replace\ndump");
     ASSERT_EQ(c.code, 0) << c.err;

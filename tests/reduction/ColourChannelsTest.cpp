@@ -184,10 +184,16 @@ TEST(ColourChannels, ReplaceOriginalFillsEveryChannelFromItsUnchangedCopy) {
     const Extended h = minimalStep(t);
     EXPECT_NEAR(double(h), 0.001, 1e-9);
     Column want[4];
-    for (int c = 1; c <= 3; ++c) want[c] = literalPass(columnOf(t, c), double(7 * h), false);
+    long filled = 0;  // absent cells that the literal walk fills
+    for (int c = 1; c <= 3; ++c) {
+        const Column before = columnOf(t, c);
+        want[c] = literalPass(before, double(7 * h), false);
+        for (int r = 1; r <= t.nRows; ++r) filled += !before.p[r] && want[c].p[r];
+    }
     const Column lastBefore = columnOf(t, 3);
     s->view.xLeft = s->view.xRight = 0;
-    const Effects e = interpolationReplaceOriginal(*s);
+    CollectingReporter rep;
+    const Effects e = interpolationReplaceOriginal(*s, rep);
     for (int c = 1; c <= 3; ++c) expectColumn(t, c, want[c], "channel " + std::to_string(c));
     // The copy of the last channel stays beside it.
     expectColumn(t, 4, lastBefore, "the copy");
@@ -196,6 +202,9 @@ TEST(ColourChannels, ReplaceOriginalFillsEveryChannelFromItsUnchangedCopy) {
     EXPECT_EQ(s->view.xLeft, t.obs(1, 0));
     EXPECT_EQ(s->view.xRight, t.obs(t.nRows, 0));
     EXPECT_TRUE(e.ranges && e.picture && e.fitOff);
+    EXPECT_EQ(rep.lastStatus.substr(0, rep.lastStatus.find('(')),
+              "Interpolated points: " + std::to_string(filled) + " ");
+    EXPECT_NE(rep.lastStatus.find("(neighbours within 0.00"), std::string::npos) << rep.lastStatus;
 }
 
 TEST(ColourChannels, ReplaceOriginalWithTwentyChannelsKeepsItsCopyApart) {
@@ -204,7 +213,8 @@ TEST(ColourChannels, ReplaceOriginalWithTwentyChannelsKeepsItsCopyApart) {
     const double dMax = double(41 * minimalStep(t));
     Column want[21];
     for (int c = 1; c <= 20; ++c) want[c] = literalPass(columnOf(t, c), dMax, false);
-    interpolationReplaceOriginal(*s);
+    CollectingReporter rep;
+    interpolationReplaceOriginal(*s, rep);
     for (int c = 1; c <= 20; ++c) expectColumn(t, c, want[c], "channel " + std::to_string(c));
     EXPECT_EQ(t.nChan, 20);
 }

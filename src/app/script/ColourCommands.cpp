@@ -7,7 +7,7 @@ namespace zyt {
 
 void registerColourCommands(ScriptRunner& r) {
     r.addCommand("interp-replace", [](ScriptRunner& x, const ScriptArgs&) {
-        x.applyEffects(interpolationReplaceOriginal(x.state()));
+        x.applyEffects(interpolationReplaceOriginal(x.state(), x.reporter()));
     });
     r.addCommand("interp-2to5", [](ScriptRunner& x, const ScriptArgs&) {
         x.applyEffects(interpolation2to5(x.state(), x.reporter()));
