@@ -46,26 +46,12 @@ struct PanelBox {
 };
 
 // Draws the part of the segment inside the box. The segment is cut to the
-// box as a straight line (Liang-Barsky); an end that was cut off is drawn
-// too, since only the segment's own end pixel stays out.
+// box as a straight line; an end that was cut off is drawn too, since only
+// the segment's own end pixel stays out.
 void drawClipped(Raster& ras, const Segment& g, const PanelBox& b) {
     const double dx = double(g.x2) - g.x1, dy = double(g.y2) - g.y1;
-    double t0 = 0, t1 = 1;
-    auto cut = [&](double p, double q) {  // the part where p t <= q
-        if (p == 0) return q >= 0;
-        const double r = q / p;
-        if (p < 0) {
-            if (r > t1) return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0) return false;
-            t1 = std::min(t1, r);
-        }
-        return true;
-    };
-    if (!cut(-dx, g.x1 - b.left) || !cut(dx, b.right - g.x1) || !cut(-dy, g.y1 - b.top) ||
-        !cut(dy, b.bottom - g.y1))
-        return;
+    double t0, t1;
+    if (!clipToBox(g.x1, g.y1, dx, dy, b.left, b.top, b.right, b.bottom, t0, t1)) return;
     ras.setPen(g.colour);
     if (t0 == 0 && t1 == 1) {
         ras.moveTo(g.x1, g.y1);

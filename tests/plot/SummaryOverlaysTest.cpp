@@ -49,11 +49,16 @@ double rowValue(int i) {
     return 10 + 0.3 * std::sin(0.7 * i) + 0.05 * i;
 }
 
+// Rows 0.01 apart of one channel with the values rowValue(i).
+std::vector<Row> curve(int n) {
+    std::vector<Row> rows;
+    for (int i = 0; i < n; ++i) rows.push_back({0.01 * i, rowValue(i)});
+    return rows;
+}
+
 TEST_F(Overlays, RunningMeansAreBlueLinesWithTheirErrorsInYellow) {
     // 20 points 0.01 apart: groups of 8, 8 and 4 (runMeanN 8, gap 1).
-    std::vector<Row> rows;
-    for (int i = 0; i < 20; ++i) rows.push_back({0.01 * i, rowValue(i)});
-    build(400, 200, rows);
+    build(400, 200, curve(20));
     s->red.runMeanN = 8;
     s->red.runMeanMaxGap = 1;
     s->summaries.runMeanOn = true;
@@ -142,9 +147,7 @@ TEST_F(Overlays, IntervalLinesAndTheirErrorBarsInRed) {
 }
 
 TEST_F(Overlays, OverlaysStayInsideTheFrameWhenTheWindowShowsPartOfTheData) {
-    std::vector<Row> rows;
-    for (int i = 0; i < 60; ++i) rows.push_back({0.01 * i, rowValue(i)});
-    build(300, 200, rows);
+    build(300, 200, curve(60));
     s->red.runMeanN = 4;
     s->red.runMeanMaxGap = 1;
     s->red.nIntervals = 5;
