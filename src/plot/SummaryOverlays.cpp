@@ -85,9 +85,11 @@ std::vector<int> rowColumns(const State& s) {
 void intervalSegments(const State& s, const IntervalPlan& plan, std::size_t from, std::size_t to,
                       std::vector<Segments>& byChannel) {
     IntervalLine l;
-    for (int ch = 1; ch <= shownChannels(s); ++ch) {
-        Segments& out = byChannel[std::size_t(ch)];
-        for (std::size_t i = from; i < to; ++i) {
+    // Interval by interval, so that its times are still at hand for the
+    // next channel.
+    for (std::size_t i = from; i < to; ++i) {
+        for (int ch = 1; ch <= shownChannels(s); ++ch) {
+            Segments& out = byChannel[std::size_t(ch)];
             if (!plan.line(i, ch, l)) continue;
             out.push_back({plotX(s.view, l.lower), panelY(s, ch, l.atLower()),
                            plotX(s.view, l.upper), panelY(s, ch, l.atUpper()), kRed});
