@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -78,15 +79,21 @@ int main(int argc, char** argv) {
     s->red.runMeanN = 8;
     s->red.runMeanMaxGap = 1;
     s->red.nIntervals = 90;
-    double bestOff = 1e9, bestOn = 1e9;
+    // The processor time (of both cores) is given too: it does not depend
+    // on what else runs.
+    double bestOff = 1e9, bestOn = 1e9, cpuOff = 1e9, cpuOn = 1e9;
     for (int i = 0; i < 2 * reps + 2; ++i) {
         const bool on = i % 2 == 1;
         s->summaries.runMeanOn = s->summaries.lineFitsOn = on;
+        const std::clock_t c0 = std::clock();
         a = Clock::now();
         Pictures(*s, canvas);
         b = Clock::now();
+        const double cpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
         double& best = on ? bestOn : bestOff;
         best = std::min(best, seconds(a, b));
+        double& bestCpu = on ? cpuOn : cpuOff;
+        bestCpu = std::min(bestCpu, cpu);
     }
     s->summaries.runMeanOn = s->summaries.lineFitsOn = false;
 
@@ -143,8 +150,9 @@ int main(int argc, char** argv) {
     }
     std::printf("rows %d x 4 channels, picture 1920x1080\n", rows);
     std::printf("full redraw (Pictures): %.4f s   (target < 0.3 s)\n", full);
-    std::printf("both summary overlays:  +%.1f ms  (target < 50 ms added)\n",
-                (bestOn - bestOff) * 1000);
+    std::printf(
+        "both summary overlays:  +%.1f ms  (target < 50 ms added; processor time +%.1f ms)\n",
+        (bestOn - bestOff) * 1000, (cpuOn - cpuOff) * 1000);
     std::printf("cursor move:            %.3f ms  (target < 5 ms)\n", cursor * 1000);
     std::printf("cursor step (key Right): %.3f ms, %d full redraws in 500  (target < 5 ms)\n",
                 stepDense * 1000, fullDense);
