@@ -65,22 +65,35 @@ void drawClipped(Raster& ras, const Segment& g, const PanelBox& b) {
     if (t1 < 1) ras.pixel(x2, y2, g.colour);
 }
 
-// The pixel column of every row, as plotX gives it: the same expression,
-// rounded by the processor's default rounding (halves to even) without
-// plotX's slower rounding call; plotX itself where it clamps.
-std::vector<int> rowColumns(const State& s) {
-    const ViewState& v = s.view;
-    const Extended* time = s.table.cells.column(kTimeCol);
-    std::vector<int> col(std::size_t(std::max(s.table.nRows, 0)) + 1);
-    parallelChunks(s.table.nRows, 1 << 16, [&](long long b, long long e) {
-        for (long long i = b; i < e; ++i) {
-            const int r = int(i) + 1;
-            const Extended p = (time[r] - v.xLeft) * v.xScale + v.plotLeft;
-            col[std::size_t(r)] = p > -1e9L && p <= 1e9L ? int(std::lrint(p)) : plotX(v, time[r]);
+// The pixel columns of rows whose times ascend, found without looking at
+// each row: for every column lo..hi + 1 the first row that plotX puts there
+// or beyond. A row left of lo counts as column lo - 1, one right of hi as
+// hi + 1, which draws horizontal lines cut at the frame just the same.
+class RowColumns {
+  public:
+    RowColumns(const State& s, const Columns& c) : lo_(c.lo) {
+        const Extended* time = s.table.cells.column(kTimeCol);
+        const int n = s.table.nRows;
+        for (int k = c.lo; k <= c.hi + 1; ++k) {
+            int a = 1, b = n + 1;  // the first row in a..b with a column >= k
+            while (a < b) {
+                const int m = a + (b - a) / 2;
+                if (plotX(s.view, time[m]) >= k)
+                    b = m;
+                else
+                    a = m + 1;
+            }
+            starts_.push_back(a);
         }
-    });
-    return col;
-}
+    }
+    int column(int r) const {
+        return lo_ - 1 + int(std::upper_bound(starts_.begin(), starts_.end(), r) - starts_.begin());
+    }
+
+  private:
+    int lo_;
+    std::vector<int> starts_;
+};
 
 void intervalSegments(const State& s, const IntervalPlan& plan, std::size_t from, std::size_t to,
                       std::vector<Segments>& byChannel) {
@@ -100,12 +113,14 @@ void intervalSegments(const State& s, const IntervalPlan& plan, std::size_t from
     }
 }
 
-void meanSegments(const State& s, const MeanGroupSteps& steps, const std::vector<int>& col, int ch,
+void meanSegments(const State& s, const MeanGroupSteps& steps, const RowColumns* cols, int ch,
                   Segments& out) {
     const Columns columns(s.view);
     Segment last[3] = {};
     forEachMeanGroup(steps, ch, s.red.runMeanN, [&](const MeanGroup& g) {
-        const int x1 = col[std::size_t(g.first)], x2 = col[std::size_t(g.last)];
+        // Times out of order: each end's column from its time.
+        const int x1 = cols ? cols->column(g.first) : plotX(s.view, g.tFirst());
+        const int x2 = cols ? cols->column(g.last) : plotX(s.view, g.tLast());
         // A line to its own first pixel draws nothing: so is a group whose
         // points fall on one pixel column, or one wholly outside the frame.
         if (x1 == x2 || std::max(x1, x2) < columns.lo || std::min(x1, x2) > columns.hi) return;
@@ -145,10 +160,12 @@ SummaryOverlayDrawing::SummaryOverlayDrawing(State& s) : s_(s) {
     std::optional<IntervalPlan> plan;
     if (lines) plan.emplace(s.table, intervalsUsed(s.red.nIntervals), s.menu.fasecur1);
     std::optional<MeanGroupSteps> steps;
-    std::vector<int> col;
+    std::optional<RowColumns> cols;
     if (means) {
         steps.emplace(s.table, s.red.runMeanMaxGap);
-        col = rowColumns(s);
+        // Columns from the rows where they begin need times and columns that
+        // rise together.
+        if (steps->ascending() && s.view.xScale > 0) cols.emplace(s, Columns(s.view));
     }
 
     // Then the pieces, all in one go so that both cores stay busy: a
@@ -163,7 +180,8 @@ SummaryOverlayDrawing::SummaryOverlayDrawing(State& s) : s_(s) {
         for (long long p = b; p < e; ++p) {
             if (p < meanPieces) {
                 const int ch = int(p) + 1;
-                meanSegments(s_, *steps, col, ch, means_[std::size_t(p)][std::size_t(ch)]);
+                meanSegments(s_, *steps, cols ? &*cols : nullptr, ch,
+                             means_[std::size_t(p)][std::size_t(ch)]);
             } else {
                 const long long k = p - meanPieces;
                 intervalSegments(s_, *plan, std::size_t(k * per),

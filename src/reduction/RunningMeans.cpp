@@ -1,6 +1,7 @@
 #include "reduction/RunningMeans.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "core/Parallel.h"
@@ -25,14 +26,19 @@ MeanGroupSteps::MeanGroupSteps(const Table& t, Extended maxGap)
     const Extended* time = t.cells.column(kTimeCol);
     if (t.nRows >= 1) bits_[1] = kJoins | kShort;
     // Rows 2..nRows, each on its own: the work splits over both cores.
+    std::atomic<bool> descends{false};
     parallelChunks(std::max(t.nRows - 1, 0), 1 << 16, [&](long long b, long long e) {
+        bool down = false;
         for (long long i = b; i < e; ++i) {
             const int r = int(i) + 2;
             const Extended step = time[r] - time[r - 1];
             bits_[std::size_t(r)] =
                 uint8_t((step < maxGap ? kJoins : 0) | (step <= kRunMeanSkipStep ? kShort : 0));
+            down = down || !(step >= 0);
         }
+        if (down) descends.store(true, std::memory_order_relaxed);
     });
+    ascending_ = !descends.load();
 }
 
 void forEachMeanGroup(const MeanGroupSteps& steps, int chan, int maxPoints,

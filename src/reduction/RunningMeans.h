@@ -53,12 +53,15 @@ class MeanGroupSteps {
     bool joins(int r) const { return bits_[std::size_t(r)] & kJoins; }
     // The step is not more than 0.3: such a row may start a group.
     bool shortStep(int r) const { return bits_[std::size_t(r)] & kShort; }
+    // No time is below the one of the row before it.
+    bool ascending() const { return ascending_; }
     const Table& table() const { return t_; }
 
   private:
     static constexpr uint8_t kJoins = 1, kShort = 2;
     const Table& t_;
     std::vector<uint8_t> bits_;
+    bool ascending_ = true;
 };
 
 // Calls `emit` for every group of channel `chan` (1..20) with n >= 2, in row

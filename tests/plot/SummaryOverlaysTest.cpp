@@ -87,6 +87,30 @@ TEST_F(Overlays, RunningMeansAreBlueLinesWithTheirErrorsInYellow) {
     EXPECT_EQ(count(kYellow), 0);
 }
 
+TEST_F(Overlays, MeansOfRowsWhoseTimesDoNotAscend) {
+    // One group of eight rows, two of them out of time order: its line runs
+    // from the first row's time to the last one's.
+    const double times[8] = {0, .01, .02, .05, .03, .04, .06, .07};
+    std::vector<Row> rows;
+    double sum = 0;
+    for (int i = 0; i < 8; ++i) {
+        rows.push_back({times[i], rowValue(i)});
+        sum += rowValue(i);
+    }
+    build(300, 200, rows);
+    s->view.xLeft = 0;
+    s->view.xRight = 0.07;
+    s->red.runMeanN = 8;
+    s->red.runMeanMaxGap = 1;
+    s->summaries.runMeanOn = true;
+    Pictures(*s, canvas);
+    const int y = panelY(*s, 1, sum / 8);
+    const int x1 = plotX(s->view, 0), x2 = plotX(s->view, 0.07);
+    EXPECT_EQ(at(x1, y), kBlue);
+    EXPECT_EQ(at((x1 + x2) / 2, y), kBlue);
+    EXPECT_EQ(at(x2 - 1, y), kBlue);
+}
+
 TEST_F(Overlays, AMeanWithoutErrorStaysBlueAndEveryShownChannelGetsItsMeans) {
     std::vector<Row> rows;
     for (int i = 0; i < 6; ++i) rows.push_back({0.01 * i, 4.0, 7 + 0.5 * (i % 2)});
