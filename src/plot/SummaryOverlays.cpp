@@ -86,9 +86,20 @@ class RowColumns {
             starts_.push_back(a);
         }
     }
-    int column(int r) const {
-        return lo_ - 1 + int(std::upper_bound(starts_.begin(), starts_.end(), r) - starts_.begin());
-    }
+    // Columns of rows asked for in ascending order: the place among the
+    // starts only moves forward.
+    class Cursor {
+      public:
+        explicit Cursor(const RowColumns& c) : c_(c) {}
+        int column(int r) {
+            while (k_ < c_.starts_.size() && c_.starts_[k_] <= r) ++k_;
+            return c_.lo_ - 1 + int(k_);
+        }
+
+      private:
+        const RowColumns& c_;
+        std::size_t k_ = 0;
+    };
 
   private:
     int lo_;
@@ -117,15 +128,19 @@ void meanSegments(const State& s, const MeanGroupSteps& steps, const RowColumns*
                   Segments& out) {
     const Columns columns(s.view);
     Segment last[3] = {};
+    std::optional<RowColumns::Cursor> cursor;
+    if (cols) cursor.emplace(*cols);
     forEachMeanGroup(steps, ch, s.red.runMeanN, [&](const MeanGroup& g) {
         // Times out of order: each end's column from its time.
-        const int x1 = cols ? cols->column(g.first) : plotX(s.view, g.tFirst());
-        const int x2 = cols ? cols->column(g.last) : plotX(s.view, g.tLast());
+        const int x1 = cursor ? cursor->column(g.first) : plotX(s.view, g.tFirst());
+        const int x2 = cursor ? cursor->column(g.last) : plotX(s.view, g.tLast());
         // A line to its own first pixel draws nothing: so is a group whose
         // points fall on one pixel column, or one wholly outside the frame.
         if (x1 == x2 || std::max(x1, x2) < columns.lo || std::min(x1, x2) > columns.hi) return;
-        const int y = panelY(s, ch, g.mean());
-        const int e = roundPixels(g.errMean() * s.view.yScale);
+        const MeanStats st = meanStats(g);
+        if (!st.finite()) return;
+        const int y = panelY(s, ch, st.mean);
+        const int e = roundPixels(st.errMean * s.view.yScale);
         const Segment mean{x1, y, x2, y, kBlue};
         // Yellow lines on the mean itself would only hide it.
         Segment above{}, below{};

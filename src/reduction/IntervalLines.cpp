@@ -34,22 +34,15 @@ struct Bounds {
 struct Sums {
     int n = 0, first = 0, last = 0;
     Extended sx = 0, sy = 0, sxy = 0, sxx = 0;
-    bool filtered = false;  // cells with a value that is not finite were left out
 };
 
-// The sums over the present cells of rows [from, to). Without the filter a
-// value that is not finite shows in the sum of y; the sums are then made
-// again with the filter, so the common case pays for no test.
-template <bool kFilter>
+// The sums over the present cells of rows [from, to).
 Sums sumsOf(const Extended* time, const Extended* val, const uint8_t* here, int from, int to,
             Extended mid) {
     Sums s;
-    s.filtered = kFilter;
     for (int i = from; i < to; ++i) {
         if (!here[i]) continue;
-        const Extended y = val[i];
-        if (kFilter && !std::isfinite(y)) continue;
-        const Extended x = time[i] - mid;
+        const Extended y = val[i], x = time[i] - mid;
         if (s.n++ == 0) s.first = i;
         s.last = i;
         s.sx += x;
@@ -72,7 +65,7 @@ void fitLine(const Extended* time, const Extended* val, const uint8_t* here, con
     const Extended mean = s.sy / n;
     Extended R = 0, Q = 0;
     for (int r = s.first; r <= s.last; ++r) {
-        if (!here[r] || (s.filtered && !std::isfinite(val[r]))) continue;
+        if (!here[r]) continue;
         const Extended x = time[r] - l.mid, y = val[r];
         const Extended e = y - l.level - l.slope * x;
         R += e * e;
@@ -126,14 +119,14 @@ bool IntervalPlan::line(std::size_t piece, int chan, IntervalLine& l) const {
     l.lower = p.lower;
     l.upper = p.upper;
     l.mid = (l.lower + l.upper) / 2;
-    Sums s = sumsOf<false>(time, val, here, p.from, p.to, l.mid);
-    if (!std::isfinite(s.sy)) s = sumsOf<true>(time, val, here, p.from, p.to, l.mid);
-    if (s.n < 2) return false;
+    const Sums s = sumsOf(time, val, here, p.from, p.to, l.mid);
+    // A value or time that is not a finite number spoils the sums: no line.
+    if (s.n < 2 || !std::isfinite(s.sy + s.sxx)) return false;
     l.n = s.n;
     l.first = s.first;
     l.last = s.last;
     fitLine(time, val, here, s, l);
-    return true;
+    return std::isfinite(l.level) && std::isfinite(l.slope) && std::isfinite(l.error);
 }
 
 void forEachIntervalLine(const Table& t, int chan, int nIntervals, bool phaseView,

@@ -20,7 +20,8 @@
 // error is sqrt(R) (0 when R is not above 0). Points that all share one
 // time (the denominator 0, or a spread of times lost in rounding) give the
 // mean with the error sqrt(Q).
-// Present cells whose value is not finite are not counted.
+// An interval holding a value (or time) that is not a finite number gives no
+// line.
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -61,7 +62,7 @@ class IntervalPlan {
     IntervalPlan(const Table& t, int nIntervals, bool phaseView);
     std::size_t size() const { return pieces_.size(); }
     // The line of channel `chan` in the piece-th interval; false when fewer
-    // than 2 of its cells count.
+    // than 2 of its cells are present or its numbers are not finite.
     bool line(std::size_t piece, int chan, IntervalLine& l) const;
 
   private:

@@ -8,17 +8,23 @@
 
 namespace zyt {
 
-Extended MeanGroup::variance() const {
-    const Extended m = mean();
-    return std::max(sumYY / n - m * m, Extended(0));
+bool MeanStats::finite() const {
+    return std::isfinite(mean) && std::isfinite(errMean) && std::isfinite(sigma);
 }
 
-Extended MeanGroup::errMean() const {
-    return std::sqrt(variance() / (n - 1));
-}
-
-Extended MeanGroup::sigma() const {
-    return std::sqrt(n * variance() / (n - 1));
+MeanStats meanStats(const MeanGroup& g) {
+    Extended sy = 0, syy = 0;
+    for (int r = g.first; r <= g.last; ++r) {
+        if (!g.here[r]) continue;
+        sy += g.val[r];
+        syy += g.val[r] * g.val[r];
+    }
+    MeanStats st;
+    st.mean = sy / g.n;
+    const Extended v = std::max(syy / g.n - st.mean * st.mean, Extended(0));
+    st.errMean = std::sqrt(v / (g.n - 1));
+    st.sigma = std::sqrt(g.n * v / (g.n - 1));
+    return st;
 }
 
 MeanGroupSteps::MeanGroupSteps(const Table& t, Extended maxGap)
@@ -46,32 +52,25 @@ void forEachMeanGroup(const MeanGroupSteps& steps, int chan, int maxPoints,
     const Table& t = steps.table();
     if (maxPoints < 2 || chan < 1 || chan > kMaxChannels) return;
     const int nRows = t.nRows;
-    const Extended* time = t.cells.column(kTimeCol);
-    const Extended* val = t.cells.column(chan);
-    const uint8_t* here = t.cells.flagColumn(chan);
+    MeanGroup g;
+    g.time = t.cells.column(kTimeCol);
+    g.val = t.cells.column(chan);
+    g.here = t.cells.flagColumn(chan);
+    const uint8_t* here = g.here;
 
     int r = 1;
     while (r <= nRows) {
         int n = 0, first = 0, last = 0;
-        Extended sy = 0, syy = 0;
         for (bool starting = true; r <= nRows && n < maxPoints; starting = false, ++r) {
             if (!steps.joins(r) && !(starting && steps.shortStep(r))) break;
             if (!here[r]) continue;
-            const Extended y = val[r];
-            if (!std::isfinite(y)) continue;
             if (n++ == 0) first = r;
             last = r;
-            sy += y;
-            syy += y * y;
         }
         if (n >= 2) {
-            MeanGroup g;
-            g.time = time;
             g.first = first;
             g.last = last;
             g.n = n;
-            g.sumY = sy;
-            g.sumYY = syy;
             emit(g);
         }
         // (A step that is not a number counts as a long one: the walk goes on.)

@@ -10,7 +10,13 @@
 // counted. A group that ended at a row whose step exceeds 0.3 leaves that row
 // out of every group. The first row of a group joins it also when its step
 // is at least runMeanMaxGap but not more than 0.3, so that the walk always
-// advances. Present cells whose value is not finite are not counted.
+// advances.
+//
+// A group's sums are read from the table only when asked for: the walk
+// itself looks at the presence flags alone, so a drawing pays for the values
+// of the groups it can show only. A group holding a value that is not a
+// finite number has statistics that are not either; it is neither drawn nor
+// saved.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -20,25 +26,29 @@
 
 namespace zyt {
 
-// One group with at least 2 counted points. The times and the statistics
-// are looked up when asked for, since a drawing needs them only for the
-// groups it can show.
+// One group with at least 2 counted points: its rows and, when asked for,
+// its times and statistics.
 struct MeanGroup {
     const Extended* time = nullptr;  // the table's time column
-    int first = 0, last = 0;         // first and last counted rows
-    int n = 0;                       // counted (present) points
-    Extended sumY = 0, sumYY = 0;
+    const Extended* val = nullptr;   // the channel's values and flags
+    const uint8_t* here = nullptr;
+    int first = 0, last = 0;  // first and last counted rows
+    int n = 0;                // counted (present) points
     Extended tFirst() const { return time[first]; }
     Extended tLast() const { return time[last]; }
     Extended midTime() const { return (tFirst() + tLast()) / 2; }
     Extended span() const { return tLast() - tFirst(); }
-    Extended mean() const { return sumY / n; }
-    // v = sum(y^2)/n - mean^2, not below 0 (rounding can make the variance
-    // of equal values slightly negative).
-    Extended variance() const;
-    Extended errMean() const;  // error of the mean sqrt(v/(n-1))
-    Extended sigma() const;    // standard deviation sqrt(n v/(n-1))
 };
+
+// The statistics of a group: mean = sum(y)/n; v = sum(y^2)/n - mean^2, not
+// below 0 (rounding can make the variance of equal values slightly
+// negative); error of the mean sqrt(v/(n-1)); standard deviation
+// sqrt(n v/(n-1)).
+struct MeanStats {
+    Extended mean = 0, errMean = 0, sigma = 0;
+    bool finite() const;
+};
+MeanStats meanStats(const MeanGroup& g);
 
 // Longest step between neighbouring rows that a group may still cross when it
 // starts; a larger step after a group leaves its row out.

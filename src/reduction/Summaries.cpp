@@ -100,8 +100,10 @@ Effects lineIntervalCommand(State& s, const IntervalsAsk& ask) {
 std::string histogramText(const State& s) {
     std::string out;
     forEachMeanGroup(s.table, 1, s.red.runMeanN, s.red.runMeanMaxGap, [&](const MeanGroup& g) {
-        out += fmtE23(g.midTime()) + " " + fmtE23(g.mean()) + " " + fmtE23(g.errMean()) + " " +
-               fmtE23(g.sigma()) + " " + fmtE23(g.span()) + kCrLf;
+        const MeanStats st = meanStats(g);
+        if (!st.finite()) return;
+        out += fmtE23(g.midTime()) + " " + fmtE23(st.mean) + " " + fmtE23(st.errMean) + " " +
+               fmtE23(st.sigma) + " " + fmtE23(g.span()) + kCrLf;
     });
     return out;
 }

@@ -52,9 +52,10 @@ TEST(RunningMeans, TwentyPointsMakeGroupsOfEightEightAndFourWithTheirStatistics)
             ss += d * d;
         }
         const double sd = std::sqrt(ss / (g.n - 1));
-        EXPECT_NEAR(double(g.mean()), mean, 1e-12);
-        EXPECT_NEAR(double(g.sigma()), sd, 1e-12);
-        EXPECT_NEAR(double(g.errMean()), sd / std::sqrt(double(g.n)), 1e-12);
+        const MeanStats st = meanStats(g);
+        EXPECT_NEAR(double(st.mean), mean, 1e-12);
+        EXPECT_NEAR(double(st.sigma), sd, 1e-12);
+        EXPECT_NEAR(double(st.errMean), sd / std::sqrt(double(g.n)), 1e-12);
         EXPECT_NEAR(double(g.midTime()),
                     (rows[std::size_t(g.first - 1)][0] + rows[std::size_t(g.last - 1)][0]) / 2,
                     1e-9);
@@ -102,16 +103,18 @@ TEST(RunningMeans, GroupBoundaries) {
     }
 }
 
-TEST(RunningMeans, EqualValuesHaveZeroErrorsAndValuesThatAreNotNumbersDoNotCount) {
+TEST(RunningMeans, EqualValuesHaveZeroErrorsAndAValueThatIsNotANumberSpoilsItsGroup) {
+    // Groups of two: (7.1, 7.1) and (inf, 7.1).
     auto s = stateWith({{0, 7.1}, {0.01, 7.1}, {0.02, 7.1}, {0.03, 7.1}});
     s->table.obs(3, 1) = INFINITY;
-    std::vector<MeanGroup> groups;
-    forEachMeanGroup(s->table, 1, 8, 1, [&](const MeanGroup& g) { groups.push_back(g); });
-    ASSERT_EQ(groups.size(), 1u);
-    EXPECT_EQ(groups[0].n, 3);
-    EXPECT_EQ(groups[0].errMean(), 0);
-    EXPECT_EQ(groups[0].sigma(), 0);
-    EXPECT_NEAR(double(groups[0].mean()), 7.1, 1e-15);
+    std::vector<MeanStats> stats;
+    forEachMeanGroup(s->table, 1, 2, 1, [&](const MeanGroup& g) { stats.push_back(meanStats(g)); });
+    ASSERT_EQ(stats.size(), 2u);
+    EXPECT_TRUE(stats[0].finite());
+    EXPECT_EQ(stats[0].errMean, 0);
+    EXPECT_EQ(stats[0].sigma, 0);
+    EXPECT_NEAR(double(stats[0].mean), 7.1, 1e-15);
+    EXPECT_FALSE(stats[1].finite());
 }
 
 }  // namespace

@@ -210,6 +210,20 @@ TEST_F(Commands, LineFileUsesNinetyIntervalsForZeroAndKeepsIt) {
     }
 }
 
+TEST_F(Commands, GroupsAndIntervalsHoldingANonNumberAreLeftOutOfTheFiles) {
+    s->table.obs(10, 1) = NAN;  // in the second group of 8
+    s->summaries.runMeanOn = s->summaries.lineFitsOn = true;
+    s->red.nIntervals = 4;  // rows 1-5, 6-10, 11-15, 16-19 (row 20 ends the range)
+    ASSERT_TRUE(saveHistogramCommand(*s, dir.file("h.dat")));
+    ASSERT_TRUE(saveLineCommand(*s, dir.file("l.dat")));
+    const auto groups = linesOf(readFile(dir.file("h.dat")));
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_NEAR(numbersOf(groups[1])[0], (0.16 + 0.19) / 2, 1e-13);  // the third group
+    const auto lines = linesOf(readFile(dir.file("l.dat")));
+    ASSERT_EQ(lines.size(), 3u);
+    for (const std::string& l : lines) EXPECT_EQ(l.find("nan"), std::string::npos) << l;
+}
+
 TEST_F(Commands, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     s->summaries.runMeanOn = true;
     const std::string name = dir.file("no-such-folder/hist.dat");
