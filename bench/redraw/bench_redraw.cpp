@@ -1,11 +1,14 @@
 // Redraw speed: 1,000,000 rows x 4 channels on a 1920 x 1080 picture. Times
-// a full drawing and a cursor move, then the same points drawn by
+// a full drawing, the same with the running means and interval lines on,
+// and a cursor move, then the same points drawn by
 // matplotlib (scatter into a PNG of the same size) and prints the ratio.
 // Usage: bench_redraw [ROWS] [PYTHON]   (python defaults to /usr/bin/python3)
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -63,6 +66,31 @@ int main(int argc, char** argv) {
     auto b = Clock::now();
     const double full = seconds(a, b) / reps;
 
+    // The same drawing with both summary overlays on every channel: the
+    // running means (groups of 8) and the interval lines (90 intervals).
+    // Drawings with and without them take turns and the fastest of each
+    // counts, so that other work on the machine weighs less.
+    s->red.runMeanN = 8;
+    s->red.runMeanMaxGap = 1;
+    s->red.nIntervals = 90;
+    // The processor time (of both cores) is given too: it does not depend
+    // on what else runs.
+    double bestOff = 1e9, bestOn = 1e9, cpuOff = 1e9, cpuOn = 1e9;
+    for (int i = 0; i < 2 * reps + 2; ++i) {
+        const bool on = i % 2 == 1;
+        s->summaries.runMeanOn = s->summaries.lineFitsOn = on;
+        const std::clock_t c0 = std::clock();
+        a = Clock::now();
+        Pictures(*s, canvas);
+        b = Clock::now();
+        const double cpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
+        double& best = on ? bestOn : bestOff;
+        best = std::min(best, seconds(a, b));
+        double& bestCpu = on ? cpuOn : cpuOff;
+        bestCpu = std::min(bestCpu, cpu);
+    }
+    s->summaries.runMeanOn = s->summaries.lineFitsOn = false;
+
     const int moves = 200;
     a = Clock::now();
     for (int i = 0; i < moves; ++i) {
@@ -116,6 +144,9 @@ int main(int argc, char** argv) {
     }
     std::printf("rows %d x 4 channels, picture 1920x1080\n", rows);
     std::printf("full redraw (Pictures): %.4f s   (target < 0.3 s)\n", full);
+    std::printf(
+        "both summary overlays:  +%.1f ms  (target < 50 ms added; processor time +%.1f ms)\n",
+        (bestOn - bestOff) * 1000, (cpuOn - cpuOff) * 1000);
     std::printf("cursor move:            %.3f ms  (target < 5 ms)\n", cursor * 1000);
     std::printf("cursor step (key Right): %.3f ms, %d full redraws in 500  (target < 5 ms)\n",
                 stepDense * 1000, fullDense);

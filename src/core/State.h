@@ -20,6 +20,7 @@
 #include "reduction/NightlyState.h"
 #include "reduction/ComparisonState.h"
 #include "reduction/ReductionState.h"
+#include "reduction/SummaryState.h"
 
 namespace zyt {
 
@@ -62,6 +63,7 @@ struct State {
     PredictionFields prediction;   // the window "Prediction of Extrema"
     NightlyState nightly;
     ComparisonState comp;  // comparison-star commands and their dialog
+    SummaryOverlays summaries;
     MenuState menu;
     WriterState writer;
     EditDialogs editDialogs;

@@ -292,6 +292,15 @@ KeyTable::KeyTable() {
     on("M", ModCtrl, [](State&) { return kNothing; });
     on("I", ModNone, [](State& s) { return toggleUnits(s, false); });
     on("A", ModNone, toggleChannelMark);
+    // The summary overlays switch without asking for their parameters.
+    on("L", ModNone, [](State& s) {
+        s.summaries.lineFitsOn = !s.summaries.lineFitsOn;
+        return kPictureOnly;
+    });
+    on("G", ModNone, [](State& s) {
+        s.summaries.runMeanOn = !s.summaries.runMeanOn;
+        return kPictureOnly;
+    });
     on("T", ModNone, spareToChannel2);
     on("Numpad0", ModCtrl, zeroAtLowerRange);
     on("9", ModNone, [](State& s) { return intervalMark(s, false); });

@@ -17,6 +17,7 @@
 #include "plot/PanelDrawing.h"
 #include "plot/ExtremumLines.h"
 #include "plot/Raster.h"
+#include "plot/SummaryOverlays.h"
 #include "plot/ViewModel.h"
 
 namespace zyt {
@@ -395,7 +396,10 @@ void drawChannelPanels(State& s, PlotCanvas& canvas) {
         v.colourPeriod = phaseColourPeriod(s);
         drawPoints(s, ras, img.width(), img.height(), {1, nShown(s), v.linesForUnmarked});
         drawExtremumLines(s, ras);
+        const SummaryOverlayDrawing summaries(s);
+        summaries.drawLines(ras);
         drawFitCurves(s, ras);
+        summaries.drawMeans(ras);
     }
     finishDrawing(s, canvas, img);
 }

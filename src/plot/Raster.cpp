@@ -34,23 +34,9 @@ void Raster::lineTo(int x, int y) {
     if (dx > 4 * (w_ + h_) || -dy > 4 * (w_ + h_)) {
         // A line reaching far outside: clip it to the picture (plus a
         // margin) first, so that the walk stays as long as the picture.
-        double t0 = 0, t1 = 1;
+        double t0, t1;
         const double fx = x - x0, fy = y - y0;
-        auto clip = [&](double p, double q) {
-            if (p == 0) return q >= 0;
-            const double r = q / p;
-            if (p < 0) {
-                if (r > t1) return false;
-                t0 = std::max(t0, r);
-            } else {
-                if (r < t0) return false;
-                t1 = std::min(t1, r);
-            }
-            return true;
-        };
-        if (!clip(-fx, x0 + 1.0) || !clip(fx, w_ - x0) || !clip(-fy, y0 + 1.0) ||
-            !clip(fy, h_ - y0))
-            return;
+        if (!clipToBox(x0, y0, fx, fy, -1, -1, w_, h_, t0, t1)) return;
         const int cx0 = int(x0 + t0 * fx), cy0 = int(y0 + t0 * fy);
         const int cx1 = int(x0 + t1 * fx), cy1 = int(y0 + t1 * fy);
         const int keepX = px_, keepY = py_;
@@ -77,6 +63,25 @@ void Raster::lineTo(int x, int y) {
         }
     }
     if (penWidth_ > 1) plot(x, y);  // a wide line keeps its end: joins stay round
+}
+
+bool clipToBox(double x0, double y0, double dx, double dy, double left, double top, double right,
+               double bottom, double& t0, double& t1) {
+    t0 = 0;
+    t1 = 1;
+    auto cut = [&](double p, double q) {  // keeps the part where p t <= q
+        if (p == 0) return q >= 0;
+        const double r = q / p;
+        if (p < 0) {
+            if (r > t1) return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    return cut(-dx, x0 - left) && cut(dx, right - x0) && cut(-dy, y0 - top) && cut(dy, bottom - y0);
 }
 
 void ellipsePixels(int x1, int y1, int x2, int y2, int ox, int oy,

@@ -63,6 +63,12 @@ class Raster {
     std::vector<PixelOffset> penStamp_;
 };
 
+// The part t0..t1 (within 0..1) of the segment (x0, y0) + t (dx, dy) that
+// lies in the box left <= x <= right, top <= y <= bottom (Liang-Barsky);
+// false when no part of it does.
+bool clipToBox(double x0, double y0, double dx, double dy, double left, double top, double right,
+               double bottom, double& t0, double& t1);
+
 // The pixels of the ellipse in the box [x1, x2) x [y1, y2), relative to
 // (ox, oy), split into outline and inside as Raster::ellipse draws them.
 void ellipsePixels(int x1, int y1, int x2, int y2, int ox, int oy,

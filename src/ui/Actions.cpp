@@ -144,6 +144,11 @@ const std::vector<ActionSpec>& actionTable() {
         {"yyconst1", "y=y+ const", P::View, none, true, false, false, &M::yyconst1Click},
         {"Splitchannelbysignal1", "Split channel by signal", P::View, none, true, false, false, &M::Splitchannelbysignal1Click},
         {"errorbarsetings1", "error bar setings", P::View, none, true, false, false, &M::errorbarsetings1Click},
+        // View menu: the summary overlays (SummaryHandlers.cpp).
+        {"Mean1", "Mean(histogram)", P::View, none, true, true, false, &M::Mean1Click},
+        {"savehistogram1", "save histogram", P::View, none, true, false, false, &M::savehistogram1Click},
+        {"lineinterval1", "line interval", P::View, none, true, true, false, &M::lineinterval1Click},
+        {"savelin1", "save line", P::View, none, true, false, false, &M::savelin1Click},
 
         // Reduction menu (the row filters run on the state).
         {"removelineswithzero1", "&Remove lines with zero", P::Reduction, none, true, false, false, nullptr, removeLinesWithZero},
@@ -174,6 +179,11 @@ const std::vector<ActionSpec>& actionTable() {
 
         // Color menu.
         {"Addnewcolor1", "Add new channel", P::Color, none, true, false, false, &M::Addnewcolor1Click},
+        // Color menu (ColourHandlers.cpp).
+        {"Interpolation1", "Interpolation (replace original)", P::Color, none, true, false, false, &M::Interpolation1Click, nullptr, "Replace absent point with interpolated ones"},
+        {"Interpolation251", "Interpolation 2->5", P::Color, none, true, false, false, &M::Interpolation251Click, nullptr, "Creates 5 channels from 5"},
+        {"Interpolation2", "Add colors as channels", P::Color, none, true, false, false, &M::Interpolation2Click, nullptr, "Add colors as new channels"},
+        {"Interpolation3", "Replace channels 2.. with colors", P::Color, none, true, false, false, &M::Interpolation3Click, nullptr, "Replace channels 2.. with colors (differences)"},
 
         // Help menu (HelpHandlers.cpp).
         {"Generalinformation1", "Общие сведения", P::Help, none, true, false, false, &M::showGeneralInfo},

@@ -46,7 +46,7 @@ struct ActionSpec {
     bool checked;                    // at start
     Handler handler;                 // the window's handler, or
     StateCommand command = nullptr;  // a state command without a dialog
-    const char* hint = nullptr;      // shown when the pointer rests on the item
+    const char* hint = nullptr;      // a menu item's hint (tool tip and status tip)
     bool built() const { return handler != nullptr || command != nullptr; }
 };
 

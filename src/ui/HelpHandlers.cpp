@@ -29,6 +29,7 @@ QString MainWindow::rulesText() {
         "  Q / W: +1 to the start / end from the cursor; Z / X: -1 to the start / end\n"
         "  M: convert magnitudes and fluxes; I: switch the unit without converting\n"
         "  A: mark or unmark the channel; T: channel 2 := saved observation times\n"
+        "  G: running means on or off; L: interval line fits on or off\n"
         "  Ctrl+Numpad 0: values at the lower range := 0\n"
         "  9 / 0: interval start / end into the interval file\n"
         "  Numpad *: day2cycle (x=1/x); \\: x=-x\n"

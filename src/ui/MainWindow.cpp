@@ -43,6 +43,7 @@
 #include "ui/PlotWidget.h"
 #include "ui/PredictionDialogs.h"
 #include "ui/ReductionDialogs.h"
+#include "ui/SummaryDialogs.h"
 #include "ui/TransformDialogs.h"
 
 namespace zyt {
@@ -114,8 +115,10 @@ void MainWindow::createDialogs() {
     for (int number : {12, 13, 14, 15}) createPictureDialogs(number);
     form16_ = new ComparisonStarDialog(s_, this);
     form17_ = new LightElementsWindow(s_, this);
+    form18_ = new RunningMeanDialog(s_, this);
     form19_ = new AirmassWindow(s_, this);
     form20_ = new ExitDialog(this);
+    form22_ = new IntervalsDialog(s_, this);
     form23_ = new PolynomialWindow(s_, this);
     form24_ = new PeriodogramWindow(s_, reporter_, this);
     tbary_ = new BaryWindow(s_, reporter_, this);
@@ -163,7 +166,8 @@ void MainWindow::buildActions() {
         act->setEnabled(a.enabled);
         if (a.hint) {
             act->setToolTip(QString::fromUtf8(a.hint));
-            if (a.place != Place::ToolBar) menus.at(a.place)->setToolTipsVisible(true);
+            act->setStatusTip(QString::fromUtf8(a.hint));
+            if (auto m = menus.find(a.place); m != menus.end()) m->second->setToolTipsVisible(true);
         }
         if (a.handler) {
             const Handler h = a.handler;
@@ -343,6 +347,8 @@ void MainWindow::syncFromState() {
     panel1_->setVisible(s_.menu.N26);
     panel2_->setVisible(s_.menu.N27);
     syncReductionMenu();
+    actions_["Mean1"]->setChecked(s_.summaries.runMeanOn);
+    actions_["lineinterval1"]->setChecked(s_.summaries.lineFitsOn);
     {
         const QSignalBlocker block(spin_);
         spin_->setMaximum(std::max(s_.view.spinMax, 1));

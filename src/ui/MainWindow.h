@@ -66,6 +66,8 @@ class ExtremaWindow;
 class LightElementsWindow;
 class PeriodCorrectionWindow;
 struct PeriodCorrectionParams;
+class RunningMeanDialog;
+class IntervalsDialog;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -199,6 +201,11 @@ class MainWindow : public QMainWindow {
     void Run3Click();
     void SimultClick();
     void Run2Click();
+    // The summary overlays and their saves (SummaryHandlers.cpp).
+    void Mean1Click();  // Mean(histogram)
+    void savehistogram1Click();
+    void lineinterval1Click();
+    void savelin1Click();
 
     // Period menu.
     void Computeephemeris1Click();  // the window "Prediction of Extrema" (PredictionHandlers.cpp)
@@ -213,6 +220,12 @@ class MainWindow : public QMainWindow {
 
     // Color menu.
     void Addnewcolor1Click();  // Add new channel (FileHandlers.cpp: a reader)
+    // Color menu (ColourHandlers.cpp).
+    void Interpolation1Click();    // Interpolation (replace original)
+    void Interpolation251Click();  // Interpolation 2->5
+    void Interpolation2Click();    // Add colors as channels
+    void Interpolation3Click();    // Replace channels 2.. with colors
+    void colourCommand(const std::function<Effects()>& command);
 
     // Help menu (HelpHandlers.cpp).
     void showGeneralInfo();
@@ -300,6 +313,9 @@ class MainWindow : public QMainWindow {
     GenerateRandomDialog* form30_ = nullptr;
     MarkerDialog* form36_ = nullptr;
     LineListDialog* form38_ = nullptr;
+    // Dialogs of the View menu's summary overlays.
+    RunningMeanDialog* form18_ = nullptr;
+    IntervalsDialog* form22_ = nullptr;
     // Dialogs of the Extrema menu.
     ExtremaWindow* form11_ = nullptr;
 

@@ -264,5 +264,24 @@ TEST(Keys, CaptionAfterEveryKeyAndNothingBeforeOpen) {
     EXPECT_EQ(space.t().nChan, 2);
 }
 
+TEST(Keys, LAndGSwitchTheSummaryOverlaysWithoutAsking) {
+    Keys k(kFive);
+    EXPECT_TRUE(k.key("L").picture);
+    EXPECT_TRUE(k.s->summaries.lineFitsOn);
+    EXPECT_FALSE(k.s->summaries.runMeanOn);
+    EXPECT_TRUE(k.key("G").picture);
+    EXPECT_TRUE(k.s->summaries.runMeanOn);
+    k.key("Shift+L");  // no binding needs the modifier: it acts all the same
+    k.key("G");
+    EXPECT_FALSE(k.s->summaries.lineFitsOn);
+    EXPECT_FALSE(k.s->summaries.runMeanOn);
+
+    Keys none(kFive);
+    none.t().fileList.reset();
+    none.key("L");
+    none.key("G");
+    EXPECT_FALSE(none.s->summaries.lineFitsOn || none.s->summaries.runMeanOn);
+}
+
 }  // namespace
 }  // namespace zyt

@@ -157,6 +157,8 @@ ScriptRunner::ScriptRunner(State& state, std::ostream& out, std::ostream& err)
     registerReductionCommands(*this);
     registerPhaseCommands(*this);
     registerExtremaCommands(*this);
+    registerSummaryCommands(*this);
+    registerColourCommands(*this);
 }
 
 bool ScriptRunner::runMenuItem(const std::string& designerName) {

@@ -146,6 +146,10 @@ void registerReductionCommands(ScriptRunner& r);
 void registerPhaseCommands(ScriptRunner& r);
 // The extrema window and the extremum search.
 void registerExtremaCommands(ScriptRunner& r);
+// The running means, the interval lines and their saves (SummaryCommands.cpp).
+void registerSummaryCommands(ScriptRunner& r);
+// The Color menu (ColourCommands.cpp).
+void registerColourCommands(ScriptRunner& r);
 
 // The state a fresh program has after its window first became active.
 void initialiseState(State& s);
