@@ -139,6 +139,7 @@ void MainWindow::createDialogs() {
     sigmaDialog_->onOk = [this](const std::string& limit) {
         runGuarded([&] { sigmaFilter(s_, limit); });
     };
+    createFrequencyWindows();
     form38_ = new LineListDialog(this);
     form38_->chooseListFile = [this]() -> std::optional<std::string> {
         const QString n = QFileDialog::getOpenFileName(this, "Open", QString(),
@@ -295,6 +296,7 @@ bool MainWindow::pressKey(const KeyPress& k) {
 
 void MainWindow::applyEffects(const Effects& e) {
     if (e.fitOff) s_.fitResult.fitOn = false;
+    if (e.fitOff) s_.freq.curveOn = false;  // the prewhitening model is as stale
     if (!haveData(s_)) return;
     if (e.ranges) computeRanges(s_, &reporter_);
     if (e.visibleWindow) computeVisibleWindow(s_);
@@ -347,6 +349,7 @@ void MainWindow::syncFromState() {
     panel1_->setVisible(s_.menu.N26);
     panel2_->setVisible(s_.menu.N27);
     syncReductionMenu();
+    syncFrequencyActions();
     actions_["Mean1"]->setChecked(s_.summaries.runMeanOn);
     actions_["lineinterval1"]->setChecked(s_.summaries.lineFitsOn);
     {

@@ -150,6 +150,9 @@ void registerExtremaCommands(ScriptRunner& r);
 void registerSummaryCommands(ScriptRunner& r);
 // The Color menu (ColourCommands.cpp).
 void registerColourCommands(ScriptRunner& r);
+// Peaks, significance, prewhitening, spectral window, PDM and AoV
+// (FrequencyCommands.cpp).
+void registerFrequencyCommands(ScriptRunner& r);
 
 // The state a fresh program has after its window first became active.
 void initialiseState(State& s);
