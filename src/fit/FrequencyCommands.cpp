@@ -23,10 +23,17 @@ constexpr Extended kLevelProbabilities[] = {0.1L, 0.01L, 0.001L};
 // The grid's number of steps is "n", except for fap, whose n is the number
 // of resamples.
 void readGrid(const State& s, FieldReader& r, GridChoice& g, const char* steps = "n") {
+    const GridChoice d = gridDefaults(s);
     g.channel = int(r.integer("channel", 1));
-    g.pMin = r.real("pmin", s.pg.pgMinPeriod);
-    g.pMax = r.real("pmax", s.pg.pgMaxPeriod);
-    g.steps = r.integer(steps, s.pg.pgNFreq);
+    g.pMin = r.real("pmin", d.pMin);
+    g.pMax = r.real("pmax", d.pMax);
+    g.steps = r.integer(steps, d.steps);
+}
+
+void rememberGrid(State& s, const GridChoice& g) {
+    s.freq.gridPMin = g.pMin;
+    s.freq.gridPMax = g.pMax;
+    s.freq.gridSteps = g.steps;
 }
 
 // Throws the first problem of the fields, then of the values.
@@ -211,6 +218,27 @@ bool addResidualChannel(State& s, const ChannelPoints& p, const std::vector<Exte
 
 // ---- Parameters ----
 
+GridChoice gridDefaults(const State& s) {
+    GridChoice g;
+    const FrequencyState& f = s.freq;
+    if (gridProblem(f.gridPMin, f.gridPMax, f.gridSteps).empty()) {
+        g.pMin = f.gridPMin, g.pMax = f.gridPMax, g.steps = f.gridSteps;
+        return g;
+    }
+    const PeriodogramParams& p = s.pg;
+    if (gridProblem(p.pgMinPeriod, p.pgMaxPeriod, p.pgNFreq).empty()) {
+        g.pMin = p.pgMinPeriod, g.pMax = p.pgMaxPeriod, g.steps = p.pgNFreq;
+        return g;
+    }
+    const Table& t = s.table;
+    const Extended span = t.nRows > 1 ? std::fabs(t.obs(t.nRows, kTimeCol) - t.obs(1, kTimeCol)) : 0;
+    g.pMin = 0.1L;
+    g.pMax = std::clamp<Extended>(span / 2, 1, 100);
+    const Extended steps = std::ceil(10 * std::max<Extended>(span, 1) * (1 / g.pMin - 1 / g.pMax));
+    g.steps = (long long)std::clamp<Extended>(steps, 1000, 10000000);
+    return g;
+}
+
 std::string PeaksParams::validate() const {
     if (count < 1 || count > 1000) return "The number of peaks must be 1..1000";
     if (const std::string d = degreesProblem(trend, trig); !d.empty()) return d;
@@ -322,6 +350,7 @@ void peaksCommand(State& s, Reporter& rep, const PeaksParams& p) {
         }
         const std::string name = tableName(s, "_peaks.dat");
         writeTable(name, table);
+        rememberGrid(s, p);
         storeSpectrum(s, SpectrumKind::periodogram, channelTitle("Periodogram", p.channel), "theta",
                       p.channel, g, spec.theta, false);
         s.freq.spectrum.marks = view.marks;
@@ -363,6 +392,7 @@ void fapCommand(State& s, Reporter& rep, const FapParams& p) {
             s.freq.fapBaluev = baluevFap(at.theta, in);
             result = "false-alarm probability (Baluev) " + number(s.freq.fapBaluev, 6);
         }
+        rememberGrid(s, p);
         rep.memo(peak);
         rep.memo(result);
         rep.status(peak + "; " + result);
@@ -385,6 +415,7 @@ Effects prewhitenCommand(State& s, Reporter& rep, const PrewhitenParams& p) {
         }
         const std::string name = tableName(s, "_freq.dat");
         writeTable(name, prewhiteningTable(o.found));
+        rememberGrid(s, p);
         reportPrewhitening(rep, pts, o, name);
         FrequencyState& fs = s.freq;
         fs.model = o.fit.model;
@@ -429,6 +460,7 @@ void windowSpectrumCommand(State& s, Reporter& rep, const GridChoice& p) {
         }
         const std::string name = tableName(s, "_window.dat");
         writeTable(name, spectrumTable(g, w));
+        rememberGrid(s, p);
         rep.memo("Spectral window of channel " + std::to_string(p.channel) + " (" +
                  std::to_string(g.count) + " frequencies " + number(g.fMin()) + ".." +
                  number(g.fMax()) + "), table " + name + ", highest peaks:");
@@ -452,6 +484,7 @@ void phaseBinCommand(State& s, Reporter& rep, const PhaseBinParams& p) {
         }
         const std::string name = tableName(s, pdm ? "_pdm.dat" : "_aov.dat");
         writeTable(name, spectrumTable(g, theta));
+        rememberGrid(s, p);
         rep.memo(std::string(what) + " of channel " + std::to_string(p.channel) + " (" +
                  std::to_string(p.bins) + " bins" +
                  (pdm ? ", " + std::to_string(p.covers) + " covers" : std::string()) + ", " +

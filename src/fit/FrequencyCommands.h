@@ -35,6 +35,12 @@ struct FapParams : GridChoice {
     std::string validate() const;
 };
 
+// The grid an analysis runs on when its fields do not say: that of the
+// last analysis, else the periodogram's, else one made for the data: periods
+// 0.1 .. half the time span (at most 100), with as many steps as keep
+// the phase step over the span at 0.1 cycle (at most 10,000,000).
+GridChoice gridDefaults(const State& s);
+
 // Readers of the named fields (throw IoError naming a field that does not
 // convert, or a name that the command does not know).
 PeaksParams readPeaksParams(const State& s, const FieldMap& f);

@@ -86,6 +86,10 @@ struct FrequencyState {
     Extended residualSigma = 0;
     std::string tableName;
 
+    // The grid of the last analysis, the next one's default.
+    Extended gridPMin = 0, gridPMax = 0;
+    long long gridSteps = 0;
+
     // The last false-alarm probabilities (-1: not computed).
     Extended fapBaluev = -1;
     Extended fapBootstrap = -1;

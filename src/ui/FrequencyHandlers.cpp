@@ -42,12 +42,13 @@ void MainWindow::createFrequencyWindows() {
     auto make = [this](const char* name, const char* caption, std::vector<FieldRow> rows) {
         auto* d = new FrequencyDialog(name, caption, std::move(rows), this);
         d->gridDefault = [this](const std::string& field) -> std::string {
-            const PeriodogramParams& g = s_.pg;
-            if (field == "pmin" && g.pgMinPeriod > 0) return fmtGeneral(g.pgMinPeriod);
-            if (field == "pmax" && g.pgMaxPeriod > 0) return fmtGeneral(g.pgMaxPeriod);
-            if ((field == "n" || field == "steps") && g.pgNFreq > 0) return std::to_string(g.pgNFreq);
-            if (field == "trend") return std::to_string(g.pgTrendDeg);
-            if (field == "trig") return std::to_string(std::max(g.pgTrigDeg, 1));
+            const GridChoice g = gridDefaults(s_);
+            const char sep = s_.table.decimalSep;
+            if (field == "pmin") return fmtGeneral(g.pMin, 15, sep);
+            if (field == "pmax") return fmtGeneral(g.pMax, 15, sep);
+            if (field == "n" || field == "steps") return std::to_string(g.steps);
+            if (field == "trend") return std::to_string(s_.pg.pgTrendDeg);
+            if (field == "trig") return std::to_string(std::max(s_.pg.pgTrigDeg, 1));
             return "";
         };
         return d;
