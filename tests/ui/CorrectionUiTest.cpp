@@ -29,26 +29,11 @@
 namespace zyt {
 namespace {
 
-struct CorrectionWindowTest : ::testing::Test {
-    test::TempDir dir;
-    std::filesystem::path oldCwd = std::filesystem::current_path();
-    std::unique_ptr<State> s = std::make_unique<State>();
-    std::unique_ptr<MainWindow> w;
-    std::vector<std::string> messages;
-
+// The window in a fresh folder, before any file.
+struct CorrectionWindowTest : WindowInFolder {
     void SetUp() override {
-        app();
-        std::filesystem::current_path(dir.path());
-        initialiseViewState(*s);
-        w = std::make_unique<MainWindow>(*s);
-        w->reporter().intercept = [this](const std::string& m) { messages.push_back(m); };
-        w->resize(800, 600);
-        w->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        w.reset();
-        std::filesystem::current_path(oldCwd);
+        WindowInFolder::SetUp();
+        openWindow();
     }
     // A night of full Julian dates with two channels.
     void open() {
@@ -60,18 +45,6 @@ struct CorrectionWindowTest : ::testing::Test {
         w->chooseOpenFiles = [file] { return std::vector<std::string>{file}; };
         w->N10Click();
         ASSERT_EQ(s->table.nRows, 8);
-    }
-    QAction* action(const char* name) { return w->findChild<QAction*>(name); }
-    template <class T>
-    T* child(QWidget* parent, const char* name) {
-        T* c = parent->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    QStringList menuItems(const char* menu) {
-        QStringList names;
-        for (QAction* a : w->findChild<QMenu*>(menu)->actions()) names << a->objectName();
-        return names;
     }
 };
 

@@ -27,22 +27,9 @@ namespace {
 // A star of period 0.5 d with maxima of the value at 1000.1 + 0.5 E,
 // observed every 0.005 d, opened in the window; the results are written in
 // the test's folder.
-struct StarWindow : ::testing::Test {
-    test::TempDir dir;
-    std::filesystem::path oldCwd = std::filesystem::current_path();
-    std::unique_ptr<State> s = std::make_unique<State>();
-    std::unique_ptr<MainWindow> w;
-    std::vector<std::string> messages;
+struct StarWindow : WindowInFolder {
     std::string file;
 
-    void SetUp() override {
-        app();
-        std::filesystem::current_path(dir.path());
-    }
-    void TearDown() override {
-        w.reset();
-        std::filesystem::current_path(oldCwd);
-    }
     void open(int rows = 300) {
         std::string text;
         for (int i = 0; i < rows; ++i) {
@@ -54,27 +41,9 @@ struct StarWindow : ::testing::Test {
             text += line;
         }
         file = dir.write("star.dat", text);
-        initialiseViewState(*s);
-        w = std::make_unique<MainWindow>(*s);
-        w->reporter().intercept = [this](const std::string& m) { messages.push_back(m); };
+        openFile(file);
         w->resize(900, 650);
-        w->show();
-        QApplication::processEvents();
-        w->chooseOpenFiles = [this] { return std::vector<std::string>{file}; };
-        w->N10Click();
         ASSERT_EQ(s->table.nRows, rows);
-    }
-    QAction* action(const char* name) { return w->findChild<QAction*>(name); }
-    template <class T>
-    T* child(QWidget* parent, const char* name) {
-        T* c = parent->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    QStringList menuItems(const char* menu) {
-        QStringList names;
-        for (QAction* a : w->findChild<QMenu*>(menu)->actions()) names << a->objectName();
-        return names;
     }
 };
 

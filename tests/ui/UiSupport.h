@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -71,7 +73,28 @@ struct WindowInFolder : ::testing::Test {
         std::filesystem::current_path(oldCwd);
     }
     void openFile(const std::string& file) { w = windowWithFile(*s, file, messages); }
+    // The window alone, before any file.
+    void openWindow() {
+        initialiseViewState(*s);
+        w = std::make_unique<MainWindow>(*s);
+        w->reporter().intercept = [this](const std::string& m) { messages.push_back(m); };
+        w->resize(800, 600);
+        w->show();
+        QApplication::processEvents();
+    }
     QAction* action(const char* name) { return w->findChild<QAction*>(name); }
+    template <class T>
+    T* child(QWidget* parent, const char* name) {
+        T* c = parent->findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    // The designer names of a menu's items, in order.
+    QStringList menuItems(const char* menu) {
+        QStringList names;
+        for (QAction* a : w->findChild<QMenu*>(menu)->actions()) names << a->objectName();
+        return names;
+    }
 };
 
 }  // namespace zyt
