@@ -34,6 +34,7 @@
 #include "ui/Dialogs.h"
 #include "ui/ExtremaDialogs.h"
 #include "ui/FitDialogs.h"
+#include "ui/FrequencyDialogs.h"
 #include "ui/InfoTexts.h"
 #include "ui/KeyDispatch.h"
 #include "ui/PictureDialogs.h"
@@ -90,6 +91,8 @@ MainWindow::MainWindow(State& s, std::string commandLineFile, QWidget* parent)
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(findChild<KeyDispatcher*>());
+    // The window hides its docks after this body, when the members are gone.
+    if (spectrumView_) spectrumView_->disconnect(this);
 }
 
 // The dialogs, once, in the order of their numbers; they live for the
