@@ -66,7 +66,8 @@ ChannelPoints pointsFor(const State& s, int ch, std::size_t needed) {
     if (p.size() < needed)
         throw IoError("Channel " + std::to_string(ch) + " has " + std::to_string(p.size()) +
                       " usable points; " + std::to_string(needed) + " are needed");
-    if (!(p.span() > 0)) throw IoError("The points of channel " + std::to_string(ch) + " have no time span");
+    if (!(p.span() > 0))
+        throw IoError("The points of channel " + std::to_string(ch) + " have no time span");
     return p;
 }
 
@@ -99,7 +100,8 @@ std::string periodText(Extended f) {
 // ---- The spectrum view ----
 
 void storeSpectrum(State& s, SpectrumKind kind, std::string title, std::string valueName, int ch,
-                   const FrequencyGrid& g, const std::vector<Extended>& v, bool minimum) {
+                   const FrequencyGrid& g, const std::vector<Extended>& v, bool minimum,
+                   long long gap) {
     SpectrumData& d = s.freq.spectrum;
     d = SpectrumData{};
     d.kind = kind;
@@ -113,7 +115,7 @@ void storeSpectrum(State& s, SpectrumKind kind, std::string title, std::string v
         d.frequency[i] = double(g.frequency((long long)i));
         d.value[i] = double(v[i]);
     }
-    for (long long i : bestExtremes(v, kViewMarks, minimum))
+    for (long long i : bestExtremes(v, kViewMarks, minimum, gap))
         d.marks.push_back({g.frequency(i), v[std::size_t(i)]});
 }
 
@@ -150,8 +152,8 @@ std::string channelTitle(const char* what, int ch) {
 // The table of a phase-binning statistic or the window: the best extremes as
 // memo lines.
 void reportExtremes(Reporter& rep, const FrequencyGrid& g, const std::vector<Extended>& v,
-                    bool minima, const char* valueName) {
-    for (long long i : bestExtremes(v, kViewMarks, minima))
+                    bool minima, const char* valueName, long long gap) {
+    for (long long i : bestExtremes(v, kViewMarks, minima, gap))
         rep.memo("  f=" + number(g.frequency(i)) + "  P=" + periodText(g.frequency(i)) + "  " +
                  valueName + "=" + fmtF(v[std::size_t(i)], 0, 6));
 }
@@ -176,8 +178,8 @@ void reportPrewhitening(Reporter& rep, const ChannelPoints& p, const PrewhitenOu
                         const std::string& table) {
     rep.memo("Prewhitening of channel " + std::to_string(p.channel) + ": " +
              std::to_string(o.found.size()) + " frequencies from " + std::to_string(p.size()) +
-             " points over T=" + number(p.span(), 8) + ", residual sigma0=" +
-             number(o.fit.sigma0, 6) + "; table " + table);
+             " points over T=" + number(p.span(), 8) +
+             ", residual sigma0=" + number(o.fit.sigma0, 6) + "; table " + table);
     rep.memo("y = trend + sum A sin(2 pi f (t - T0) + phi), T0=" + number(o.fit.model.t0, 15) +
              "; errors: least squares / white noise");
     int i = 0;
@@ -185,10 +187,10 @@ void reportPrewhitening(Reporter& rep, const ChannelPoints& p, const PrewhitenOu
         std::string line = "f" + std::to_string(++i) + (f.lock.empty() ? "" : " = " + f.lock) +
                            ": f=" + number(f.frequency) + " +- " + number(f.sigmaF, 2) + " / " +
                            number(f.whiteSigmaF, 2) + "  P=" + periodText(f.frequency) +
-                           "  A=" + number(f.amplitude, 6) + " +- " + number(f.sigmaA, 2) +
-                           " / " + number(f.whiteSigmaA, 2) + "  phi=" + number(f.phase, 6) +
-                           " +- " + number(f.sigmaPhase, 2) + " / " +
-                           number(f.whiteSigmaPhase, 2) + "  S/N=" + fmtF(f.snr, 0, 1);
+                           "  A=" + number(f.amplitude, 6) + " +- " + number(f.sigmaA, 2) + " / " +
+                           number(f.whiteSigmaA, 2) + "  phi=" + number(f.phase, 6) + " +- " +
+                           number(f.sigmaPhase, 2) + " / " + number(f.whiteSigmaPhase, 2) +
+                           "  S/N=" + fmtF(f.snr, 0, 1);
         rep.memo(line);
     }
     if (!o.stop.empty()) rep.memo("stopped: " + o.stop);
@@ -231,7 +233,8 @@ GridChoice gridDefaults(const State& s) {
         return g;
     }
     const Table& t = s.table;
-    const Extended span = t.nRows > 1 ? std::fabs(t.obs(t.nRows, kTimeCol) - t.obs(1, kTimeCol)) : 0;
+    const Extended span =
+        t.nRows > 1 ? std::fabs(t.obs(t.nRows, kTimeCol) - t.obs(1, kTimeCol)) : 0;
     g.pMin = 0.1L;
     g.pMax = std::clamp<Extended>(span / 2, 1, 100);
     const Extended steps = std::ceil(10 * std::max<Extended>(span, 1) * (1 / g.pMin - 1 / g.pMax));
@@ -313,8 +316,11 @@ void peaksCommand(State& s, Reporter& rep, const PeaksParams& p) {
     cancellable(rep, "Peaks", [&] {
         const SpectrumSeries ss = spectrumSeries(pts, pts.y, p.trend, p.trig, g);
         const GridSpectrum spec = periodogramOf(ss, g, rep);
-        const std::vector<long long> top = bestExtremes(spec.theta, p.count);
-        if (top.empty()) throw IoError("The periodogram of channel " + std::to_string(p.channel) + " has no peak");
+        const std::vector<long long> top =
+            bestExtremes(spec.theta, p.count, false, resolutionGap(g, pts.span()));
+        if (top.empty())
+            throw IoError("The periodogram of channel " + std::to_string(p.channel) +
+                          " has no peak");
         std::vector<PointSpectrum> at(top.size());
         SineModel m = emptyModel(pts, p.trend);
         for (std::size_t k = 0; k < top.size(); ++k) {
@@ -323,11 +329,13 @@ void peaksCommand(State& s, Reporter& rep, const PeaksParams& p) {
             m.terms.push_back(term);
         }
         // The residual spectrum: every listed sinusoid taken out together.
-        const std::size_t fits = std::min(m.terms.size(), (pts.size() - std::size_t(p.trend) - 2) / 2);
+        const std::size_t fits =
+            std::min(m.terms.size(), (pts.size() - std::size_t(p.trend) - 2) / 2);
         SineModel fitted = m;
         fitted.terms.resize(fits);
         const SineFit lin = linearSineFit(pts, fitted);
-        const SpectrumSeries rs = spectrumSeries(pts, modelResiduals(pts, lin.model), p.trend, 1, g);
+        const SpectrumSeries rs =
+            spectrumSeries(pts, modelResiduals(pts, lin.model), p.trend, 1, g);
         const GridSpectrum noise = periodogramOf(rs, g, rep);
 
         std::string table;
@@ -341,8 +349,8 @@ void peaksCommand(State& s, Reporter& rep, const PeaksParams& p) {
             const Extended n = meanAmplitudeNear(noise.amplitude, g, 0, f, kNoiseHalfWidth);
             const Extended snr = n > 0 ? at[k].amplitude / n : 0;
             table += fmtI(int(k) + 1, 3) + " " + fmtE23(f) + " " + fmtE23(1 / f) + " " +
-                     fmtE23(at[k].theta) + " " + fmtE23(at[k].amplitude) + " " +
-                     fmtF(snr, 8, 2) + "\r\n";
+                     fmtE23(at[k].theta) + " " + fmtE23(at[k].amplitude) + " " + fmtF(snr, 8, 2) +
+                     "\r\n";
             rep.memo("  " + std::to_string(k + 1) + "  f=" + number(f) + "  P=" + periodText(f) +
                      "  theta=" + fmtF(at[k].theta, 0, 6) + "  A=" + number(at[k].amplitude, 6) +
                      "  S/N=" + fmtF(snr, 0, 1));
@@ -352,7 +360,7 @@ void peaksCommand(State& s, Reporter& rep, const PeaksParams& p) {
         writeTable(name, table);
         rememberGrid(s, p);
         storeSpectrum(s, SpectrumKind::periodogram, channelTitle("Periodogram", p.channel), "theta",
-                      p.channel, g, spec.theta, false);
+                      p.channel, g, spec.theta, false, resolutionGap(g, pts.span()));
         s.freq.spectrum.marks = view.marks;
         if (p.trig == 1) s.freq.spectrum.fapLevels = baluevLevels(pts, p.trend, g.fMax());
         rep.status("Peaks written to " + name + "; highest: f=" + number(m.terms[0].frequency) +
@@ -370,7 +378,9 @@ void fapCommand(State& s, Reporter& rep, const FapParams& p) {
         const SpectrumSeries ss = spectrumSeries(pts, pts.y, p.trend, p.trig, g);
         const GridSpectrum spec = periodogramOf(ss, g, rep);
         const std::vector<long long> top = bestExtremes(spec.theta, 1);
-        if (top.empty()) throw IoError("The periodogram of channel " + std::to_string(p.channel) + " has no peak");
+        if (top.empty())
+            throw IoError("The periodogram of channel " + std::to_string(p.channel) +
+                          " has no peak");
         PointSpectrum at;
         const Extended f = refinePeak(ss, g, top[0], &at);
         const std::string peak = "Highest peak of channel " + std::to_string(p.channel) +
@@ -384,8 +394,7 @@ void fapCommand(State& s, Reporter& rep, const FapParams& p) {
                 throw FrequencyCancelled();
             s.freq.fapBootstrap = b.fap;
             result = "bootstrap false-alarm probability " +
-                     (b.reached == 0 ? "< " + number(1.0L / b.resamples, 6)
-                                     : number(b.fap, 6)) +
+                     (b.reached == 0 ? "< " + number(1.0L / b.resamples, 6) : number(b.fap, 6)) +
                      " (" + std::to_string(b.reached) + " of " + std::to_string(b.resamples) +
                      " resamples reach theta=" + fmtF(observed, 0, 6) + ")";
         } else {
@@ -397,7 +406,7 @@ void fapCommand(State& s, Reporter& rep, const FapParams& p) {
         rep.memo(result);
         rep.status(peak + "; " + result);
         storeSpectrum(s, SpectrumKind::periodogram, channelTitle("Periodogram", p.channel), "theta",
-                      p.channel, g, spec.theta, false);
+                      p.channel, g, spec.theta, false, resolutionGap(g, pts.span()));
         s.freq.spectrum.marks.assign(1, {f, at.theta});
         if (p.trig == 1) s.freq.spectrum.fapLevels = baluevLevels(pts, p.trend, g.fMax());
     });
@@ -428,7 +437,8 @@ Effects prewhitenCommand(State& s, Reporter& rep, const PrewhitenParams& p) {
         if (!o.firstSpectrum.empty()) {
             const FrequencyGrid g = p.grid();
             storeSpectrum(s, SpectrumKind::periodogram, channelTitle("Periodogram", p.channel),
-                          "theta", p.channel, g, o.firstSpectrum, false);
+                          "theta", p.channel, g, o.firstSpectrum, false,
+                          resolutionGap(g, pts.span()));
             s.freq.spectrum.marks.clear();
             for (const FoundFrequency& f : o.found)
                 s.freq.spectrum.marks.push_back(
@@ -438,9 +448,8 @@ Effects prewhitenCommand(State& s, Reporter& rep, const PrewhitenParams& p) {
         fx = kPictureOnly;
         if (addResidualChannel(s, pts, o.residuals)) {
             fx = kRangesAndPicture;
-            rep.status("Prewhitening: " + std::to_string(o.found.size()) +
-                       " frequencies in " + name + "; residuals in channel " +
-                       std::to_string(s.table.nChan));
+            rep.status("Prewhitening: " + std::to_string(o.found.size()) + " frequencies in " +
+                       name + "; residuals in channel " + std::to_string(s.table.nChan));
         } else {
             rep.message("No free channel for the residuals: all " + std::to_string(kMaxChannels) +
                         " channels are taken. The table " + name + " is written.");
@@ -464,9 +473,9 @@ void windowSpectrumCommand(State& s, Reporter& rep, const GridChoice& p) {
         rep.memo("Spectral window of channel " + std::to_string(p.channel) + " (" +
                  std::to_string(g.count) + " frequencies " + number(g.fMin()) + ".." +
                  number(g.fMax()) + "), table " + name + ", highest peaks:");
-        reportExtremes(rep, g, w, false, "W");
+        reportExtremes(rep, g, w, false, "W", resolutionGap(g, pts.span()));
         storeSpectrum(s, SpectrumKind::window, channelTitle("Spectral window", p.channel), "W",
-                      p.channel, g, w, false);
+                      p.channel, g, w, false, resolutionGap(g, pts.span()));
         rep.status("Spectral window written to " + name);
     });
 }
@@ -490,14 +499,15 @@ void phaseBinCommand(State& s, Reporter& rep, const PhaseBinParams& p) {
                  (pdm ? ", " + std::to_string(p.covers) + " covers" : std::string()) + ", " +
                  std::to_string(g.count) + " frequencies), table " + name +
                  (pdm ? ", deepest minima:" : ", highest maxima:"));
-        reportExtremes(rep, g, theta, pdm, "Theta");
+        const long long gap = resolutionGap(g, pts.span());
+        reportExtremes(rep, g, theta, pdm, "Theta", gap);
         const std::vector<long long> best = bestExtremes(theta, 1, pdm);
         storeSpectrum(s, pdm ? SpectrumKind::pdm : SpectrumKind::aov,
                       channelTitle(pdm ? "PDM" : "AoV", p.channel),
-                      pdm ? "Theta(PDM)" : "Theta(AoV)", p.channel, g, theta, pdm);
-        rep.status(std::string(what) + " written to " + name +
-                   (best.empty() ? std::string()
-                                 : "; best period " + periodText(g.frequency(best[0]))));
+                      pdm ? "Theta(PDM)" : "Theta(AoV)", p.channel, g, theta, pdm, gap);
+        rep.status(
+            std::string(what) + " written to " + name +
+            (best.empty() ? std::string() : "; best period " + periodText(g.frequency(best[0]))));
     });
 }
 
@@ -533,9 +543,17 @@ bool periodogramIntoView(State& s) {
         d.frequency.push_back(double(f[i]));
         d.value.push_back(double(v[i]));
     }
-    for (long long i : bestExtremes(v, kViewMarks)) d.marks.push_back({f[std::size_t(i)], v[std::size_t(i)]});
-    if (s.pg.pgTrigDeg == 1 && s.table.nChan >= 1 && !s.menu.fasecur1) {
-        const ChannelPoints pts = channelPoints(s, 1);
+    long long gap = 0;
+    const bool timesOk = s.table.nChan >= 1 && !s.menu.fasecur1;
+    const ChannelPoints pts = timesOk ? channelPoints(s, 1) : ChannelPoints{};
+    if (f.size() > 1 && f[1] > f[0] && pts.size() > 1) {
+        FrequencyGrid g;
+        g.dOmega = kTwoPi * (f[1] - f[0]);
+        gap = resolutionGap(g, pts.span());
+    }
+    for (long long i : bestExtremes(v, kViewMarks, false, gap))
+        d.marks.push_back({f[std::size_t(i)], v[std::size_t(i)]});
+    if (s.pg.pgTrigDeg == 1 && timesOk) {
         d.fapLevels = baluevLevels(pts, s.pg.pgTrendDeg, f.back());
     }
     return true;

@@ -5,7 +5,8 @@
 
 namespace zyt {
 
-std::vector<long long> bestExtremes(const std::vector<Extended>& v, int k, bool minima) {
+std::vector<long long> bestExtremes(const std::vector<Extended>& v, int k, bool minima,
+                                    long long minGap) {
     const long long n = (long long)v.size();
     auto better = [minima](Extended a, Extended b) { return minima ? a < b : a > b; };
     std::vector<long long> at;
@@ -15,15 +16,35 @@ std::vector<long long> bestExtremes(const std::vector<Extended>& v, int k, bool 
         // Above the left neighbour and not below the right one; the first
         // point has no left neighbour and must be above its right one.
         const bool left = i == 0 || better(x, v[std::size_t(i - 1)]);
-        const bool right = i == n - 1 || (i == 0 ? better(x, v[1]) : !better(v[std::size_t(i + 1)], x));
+        const bool right =
+            i == n - 1 || (i == 0 ? better(x, v[1]) : !better(v[std::size_t(i + 1)], x));
         if (left && right) at.push_back(i);
     }
     const std::size_t keep = std::min(at.size(), std::size_t(std::max(k, 0)));
-    std::partial_sort(at.begin(), at.begin() + long(keep), at.end(), [&](long long a, long long b) {
+    auto order = [&](long long a, long long b) {
         return better(v[std::size_t(a)], v[std::size_t(b)]);
-    });
-    at.resize(keep);
-    return at;
+    };
+    if (minGap <= 0) {
+        std::partial_sort(at.begin(), at.begin() + long(keep), at.end(), order);
+        at.resize(keep);
+        return at;
+    }
+    std::sort(at.begin(), at.end(), order);
+    std::vector<long long> taken;
+    for (long long i : at) {
+        if (taken.size() == keep) break;
+        const bool apart = std::all_of(taken.begin(), taken.end(),
+                                       [&](long long j) { return std::llabs(i - j) > minGap; });
+        if (apart) taken.push_back(i);
+    }
+    return taken;
+}
+
+long long resolutionGap(const FrequencyGrid& g, Extended span) {
+    const Extended step = g.dOmega / kTwoPi;
+    if (!(span > 0) || !(step > 0)) return 0;
+    const Extended gap = std::floor(0.5L / span / step);
+    return gap < 1e15L ? (long long)gap : 0;
 }
 
 Extended refinePeak(const SpectrumSeries& ss, const FrequencyGrid& g, long long i,

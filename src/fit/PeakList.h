@@ -11,8 +11,14 @@ namespace zyt {
 // Grid indices of the k best local extremes of v, best first: maxima (a
 // value above its left neighbour and not below its right one; the ends
 // count with their one neighbour), or minima with `minima`. Non-finite
-// values are never extremes.
-std::vector<long long> bestExtremes(const std::vector<Extended>& v, int k, bool minima = false);
+// values are never extremes. An extreme within `minGap` indices of a
+// better one taken is the same peak split by noise and is passed over.
+std::vector<long long> bestExtremes(const std::vector<Extended>& v, int k, bool minima = false,
+                                    long long minGap = 0);
+
+// The grid steps within which two extremes are one peak: half the
+// frequency resolution 1/T of points spanning T (0 without a span).
+long long resolutionGap(const FrequencyGrid& g, Extended span);
 
 // The frequency (cycles per time unit) of the largest theta between the
 // grid neighbours of index i, by golden-section search with parabolic

@@ -171,6 +171,21 @@ TEST(Peaks, RefinedToTheExactMaximum) {
     EXPECT_LT(f, g.frequency(i + 1));
 }
 
+// A peak split by noise into two maxima counts once when a gap is given;
+// the gap is half the resolution 1/T in grid steps.
+TEST(Peaks, SplitPeakCountsOnceWithinTheGap) {
+    const std::vector<Extended> v = {0, 1, 5, 4.9L, 5.1L, 2, 0, 3, 0, 0, 0.5L};
+    EXPECT_EQ(bestExtremes(v, 3), (std::vector<long long>{4, 2, 7}));
+    EXPECT_EQ(bestExtremes(v, 3, false, 2), (std::vector<long long>{4, 7, 10}));
+    std::vector<Extended> minus(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) minus[i] = -v[i];
+    EXPECT_EQ(bestExtremes(minus, 2, true, 2), (std::vector<long long>{4, 7}));
+    // Frequencies 0.1 .. 5.1 in 1000 steps of 0.005; T = 20: 0.025 / 0.005.
+    const FrequencyGrid g = periodGrid(1 / 5.1L, 10, 1000);
+    EXPECT_EQ(resolutionGap(g, 20), 5);
+    EXPECT_EQ(resolutionGap(g, 0), 0);
+}
+
 // ---- Errors of the fitted sinusoids ----
 
 // The scatter of frequency, amplitude and phase over many noise draws on
