@@ -17,6 +17,8 @@ namespace zyt {
 namespace {
 
 constexpr Extended kLevelProbabilities[] = {0.1L, 0.01L, 0.001L};
+// The p below which the half cycles of the doubled period differ.
+constexpr Extended kHalvesDiffer = 0.001L;
 
 // ---- Reading the fields ----
 
@@ -156,6 +158,20 @@ void reportExtremes(Reporter& rep, const FrequencyGrid& g, const std::vector<Ext
     for (long long i : bestExtremes(v, kViewMarks, minima, gap))
         rep.memo("  f=" + number(g.frequency(i)) + "  P=" + periodText(g.frequency(i)) + "  " +
                  valueName + "=" + fmtF(v[std::size_t(i)], 0, 6));
+}
+
+// Whether twice the best period splits the cycle into unequal halves.
+void reportDoubledPeriod(Reporter& rep, const ChannelPoints& pts, Extended f, int bins) {
+    const DoubledPeriod d = doubledPeriodTest(pts, f, bins);
+    if (!d.usable) return;
+    const std::string test = "(F=" + fmtF(d.F, 0, 3) + " with " + std::to_string(d.dof1) + ", " +
+                             std::to_string(d.dof2) + " degrees of freedom, p=" + number(d.p, 3) +
+                             ")";
+    rep.memo("Twice the best period, P=" + periodText(d.f) + ": its two half cycles " +
+             (d.p < kHalvesDiffer ? "differ " + test + ": the period is likely this one"
+                                  : "do not differ " + test +
+                                        ": two equal waves per cycle (such as equal minima) "
+                                        "cannot be told from one"));
 }
 
 // ---- Prewhitening's outputs ----
@@ -502,6 +518,7 @@ void phaseBinCommand(State& s, Reporter& rep, const PhaseBinParams& p) {
         const long long gap = resolutionGap(g, pts.span());
         reportExtremes(rep, g, theta, pdm, "Theta", gap);
         const std::vector<long long> best = bestExtremes(theta, 1, pdm);
+        if (!best.empty()) reportDoubledPeriod(rep, pts, g.frequency(best[0]), p.bins);
         storeSpectrum(s, pdm ? SpectrumKind::pdm : SpectrumKind::aov,
                       channelTitle(pdm ? "PDM" : "AoV", p.channel),
                       pdm ? "Theta(PDM)" : "Theta(AoV)", p.channel, g, theta, pdm, gap);

@@ -93,8 +93,7 @@ bool phaseBinSpectrum(const ChannelPoints& p, const PhaseBinParams& params, cons
         y[k] = double(p.y[k] - mean);
         sumSq += y[k] * y[k];
     }
-    if (!(sumSq > 0))
-        throw IoError("Channel " + std::to_string(p.channel) + " does not vary");
+    if (!(sumSq > 0)) throw IoError("Channel " + std::to_string(p.channel) + " does not vary");
     const double n = double(p.size());
 
     theta.assign(std::size_t(g.count), 0.0L);
@@ -115,6 +114,106 @@ bool phaseBinSpectrum(const ChannelPoints& p, const PhaseBinParams& params, cons
         },
         &scope);
     return done && !rep.cancelled();
+}
+
+}  // namespace zyt
+
+namespace zyt {
+namespace {
+
+// The continued fraction of the incomplete beta function (modified Lentz),
+// for x < (a + 1) / (a + b + 2), where it converges fast.
+Extended betaFraction(Extended a, Extended b, Extended x) {
+    constexpr Extended tiny = 1e-300L;
+    Extended c = 1, d = 1 - (a + b) * x / (a + 1);
+    if (std::fabs(d) < tiny) d = tiny;
+    d = 1 / d;
+    Extended h = d;
+    for (int m = 1; m <= 10000; ++m) {
+        const Extended m2 = 2 * Extended(m);
+        Extended aa = Extended(m) * (b - m) * x / ((a + m2 - 1) * (a + m2));
+        d = 1 + aa * d;
+        c = 1 + aa / c;
+        if (std::fabs(d) < tiny) d = tiny;
+        if (std::fabs(c) < tiny) c = tiny;
+        d = 1 / d;
+        h *= d * c;
+        aa = -(a + m) * (a + b + m) * x / ((a + m2) * (a + m2 + 1));
+        d = 1 + aa * d;
+        c = 1 + aa / c;
+        if (std::fabs(d) < tiny) d = tiny;
+        if (std::fabs(c) < tiny) c = tiny;
+        d = 1 / d;
+        const Extended step = d * c;
+        h *= step;
+        if (std::fabs(step - 1) < 1e-17L) break;
+    }
+    return h;
+}
+
+// The regularised incomplete beta function I_x(a, b).
+Extended incompleteBeta(Extended a, Extended b, Extended x) {
+    if (x <= 0) return 0;
+    if (x >= 1) return 1;
+    const Extended front = std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) +
+                                    a * std::log(x) + b * std::log1p(-x));
+    if (x < (a + 1) / (a + b + 2)) return front * betaFraction(a, b, x) / a;
+    return 1 - front * betaFraction(b, a, 1 - x) / b;
+}
+
+// The sum of squares about the bin means and the bins holding points, of
+// the values folded with f into m bins.
+void foldedSquares(const std::vector<Extended>& dt, const std::vector<Extended>& y, Extended f,
+                   int m, Extended& ss, int& used) {
+    std::vector<Extended> n(std::size_t(m), 0), s(std::size_t(m), 0);
+    Extended sq = 0;
+    for (std::size_t k = 0; k < dt.size(); ++k) {
+        const Extended x = f * dt[k];
+        int b = int((x - std::floor(x)) * m);
+        b = std::clamp(b, 0, m - 1);
+        n[std::size_t(b)] += 1;
+        s[std::size_t(b)] += y[k];
+        sq += y[k] * y[k];
+    }
+    used = 0;
+    for (int j = 0; j < m; ++j)
+        if (n[std::size_t(j)] > 0) {
+            sq -= s[std::size_t(j)] * s[std::size_t(j)] / n[std::size_t(j)];
+            ++used;
+        }
+    ss = std::max<Extended>(sq, 0);
+}
+
+}  // namespace
+
+Extended fisherTail(Extended F, Extended d1, Extended d2) {
+    if (!(F > 0)) return 1;
+    if (!std::isfinite(F)) return 0;
+    return incompleteBeta(d2 / 2, d1 / 2, d2 / (d2 + d1 * F));
+}
+
+DoubledPeriod doubledPeriodTest(const ChannelPoints& p, Extended f, int bins) {
+    DoubledPeriod out;
+    out.f = f / 2;
+    if (!(f > 0) || bins < 1 || p.size() < 2) return out;
+    const Extended first = p.first();
+    Extended mean = 0;
+    for (Extended v : p.y) mean += v;
+    mean /= Extended(p.size());
+    std::vector<Extended> dt(p.size()), y(p.size());
+    for (std::size_t k = 0; k < p.size(); ++k) dt[k] = p.t[k] - first, y[k] = p.y[k] - mean;
+    Extended s1 = 0, s2 = 0;
+    int r1 = 0, r2 = 0;
+    foldedSquares(dt, y, f, bins, s1, r1);
+    foldedSquares(dt, y, f / 2, 2 * bins, s2, r2);
+    const long long n = (long long)p.size();
+    out.dof1 = r2 - r1;
+    out.dof2 = int(n - r2);
+    if (out.dof1 < 1 || out.dof2 < 1 || !(s2 > 0)) return out;
+    out.F = (std::max<Extended>(s1 - s2, 0) / out.dof1) / (s2 / out.dof2);
+    out.p = fisherTail(out.F, out.dof1, out.dof2);
+    out.usable = true;
+    return out;
 }
 
 }  // namespace zyt

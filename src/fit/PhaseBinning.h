@@ -30,7 +30,7 @@ enum class BinStatistic { pdm, aov };
 struct PhaseBinParams : GridChoice {
     BinStatistic statistic = BinStatistic::pdm;
     int bins = 10;
-    int covers = 2;  // PDM only
+    int covers = 2;                // PDM only
     std::string validate() const;  // "" when usable
 };
 
@@ -39,5 +39,30 @@ struct PhaseBinParams : GridChoice {
 // points are too few (fewer than bins + 1) or all equal.
 bool phaseBinSpectrum(const ChannelPoints& p, const PhaseBinParams& params, const FrequencyGrid& g,
                       Reporter& rep, std::vector<Extended>& theta);
+
+}  // namespace zyt
+
+namespace zyt {
+
+// Whether the period is twice the one found: the points folded with f / 2
+// into 2 bins bins (every bin of the fold with f split into its two half
+// cycles) against the fold with f into `bins` bins, every point weighing the
+// same. F measures the variance the split explains,
+//   F = ((S1 - S2) / (r2 - r1)) / (S2 / (N - r2)),
+// S1, S2 the sums of squares about the bin means and r1, r2 the bins holding
+// points; p is its upper tail with (r2 - r1, N - r2) degrees of freedom. A
+// small p says the two half cycles differ, as do the unequal minima of an
+// eclipsing binary whose best PDM period is half its orbital one.
+struct DoubledPeriod {
+    Extended f = 0;  // f / 2
+    Extended F = 0, p = 1;
+    int dof1 = 0, dof2 = 0;
+    bool usable = false;  // enough points and bins for the test
+};
+DoubledPeriod doubledPeriodTest(const ChannelPoints& p, Extended f, int bins);
+
+// The upper tail P(X > F) of Fisher-Snedecor's distribution with (d1, d2)
+// degrees of freedom.
+Extended fisherTail(Extended F, Extended d1, Extended d2);
 
 }  // namespace zyt

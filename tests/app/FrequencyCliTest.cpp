@@ -70,6 +70,9 @@ TEST(FrequencyCli, EveryAnalysisWritesItsTableAndTellsItsResults) {
     const std::size_t p = r.out.find("memo: period ");
     ASSERT_NE(p, std::string::npos);
     EXPECT_NEAR(std::stod(r.out.substr(p + 13)), 1 / r.number("spectrumMark1"), 1e-12);
+    // A sinusoid folded with twice its period has equal half cycles.
+    EXPECT_NE(r.out.find("memo: Twice the best period, P=1.53"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("do not differ (F="), std::string::npos);
     EXPECT_NE(
         r.out.find(
             "memo: PDM of channel 1 (10 bins, 2 covers, 5001 frequencies), table star_pdm.dat"),

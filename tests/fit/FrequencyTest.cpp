@@ -338,6 +338,53 @@ TEST(PhaseBinning, FindTheEclipsingPeriodWhereTheSinusoidHalvesIt) {
     }
 }
 
+// The tail of Fisher-Snedecor's distribution against its closed forms
+// (two degrees of freedom in the numerator; one and one, the Cauchy case)
+// and printed table values.
+TEST(PhaseBinning, FisherTail) {
+    for (double d2 : {1.0, 4.0, 17.0, 450.0})
+        for (double x : {0.1, 1.0, 3.0, 12.0})
+            EXPECT_NEAR(double(fisherTail(x, 2, d2)), std::pow(1 + 2 * x / d2, -d2 / 2), 1e-12)
+                << d2 << " " << x;
+    for (double x : {0.2, 1.0, 40.0})
+        EXPECT_NEAR(double(fisherTail(x, 1, 1)), 1 - 2 / kPi * std::atan(std::sqrt(x)), 1e-12) << x;
+    // clang-format off
+    const struct { double F, d1, d2, p; } table[] = {
+        {4.9646, 1, 10, 0.05},
+        {2.5336, 5, 30, 0.05},
+        {3.8470, 10, 20, 0.005},
+    };
+    // clang-format on
+    for (const auto& c : table)
+        EXPECT_NEAR(double(fisherTail(c.F, c.d1, c.d2)), c.p, 1e-4 * c.p / 0.01) << c.F;
+    EXPECT_EQ(fisherTail(0, 3, 3), 1);
+}
+
+// Twice the best period of an eclipsing light curve: the half cycles differ
+// when its minima do, and do not when they are equal.
+TEST(PhaseBinning, DoubledPeriodTellsUnequalMinima) {
+    const double P = 1.7;
+    auto eclipses = [&](double secondary) {
+        return synthetic(1000, 60, 0.01, 31, [=](double t) {
+            const double ph = t / P - std::floor(t / P);
+            auto dip = [](double d) { return std::exp(-0.5 * d * d / (0.05 * 0.05)); };
+            return 12 + dip(ph) + dip(ph - 1) + secondary * dip(ph - 0.5);
+        });
+    };
+    const DoubledPeriod unequal = doubledPeriodTest(eclipses(0.9), 2 / P, 20);
+    ASSERT_TRUE(unequal.usable);
+    EXPECT_NEAR(double(unequal.f), 1 / P, 1e-15);
+    EXPECT_EQ(unequal.dof1, 20);
+    EXPECT_EQ(unequal.dof2, 1000 - 40);
+    EXPECT_LT(unequal.p, 1e-6);
+    const DoubledPeriod equal = doubledPeriodTest(eclipses(1.0), 2 / P, 20);
+    ASSERT_TRUE(equal.usable);
+    EXPECT_GT(equal.p, 0.001);
+    // A constant channel has nothing to split.
+    EXPECT_FALSE(
+        doubledPeriodTest(synthetic(50, 10, 0, 1, [](double) { return 1.0; }), 1, 5).usable);
+}
+
 // Both statistics against sums done here for a small table at one
 // frequency: PDM with one cover, and AoV.
 TEST(PhaseBinning, StatisticsAtOneFrequencyByHand) {
