@@ -6,6 +6,7 @@
 #include "core/Errors.h"
 #include "core/Parallel.h"
 #include "core/ProgressSpan.h"
+#include "fit/Significance.h"
 
 namespace zyt {
 namespace {
@@ -116,50 +117,7 @@ bool phaseBinSpectrum(const ChannelPoints& p, const PhaseBinParams& params, cons
     return done && !rep.cancelled();
 }
 
-}  // namespace zyt
-
-namespace zyt {
 namespace {
-
-// The continued fraction of the incomplete beta function (modified Lentz),
-// for x < (a + 1) / (a + b + 2), where it converges fast.
-Extended betaFraction(Extended a, Extended b, Extended x) {
-    constexpr Extended tiny = 1e-300L;
-    Extended c = 1, d = 1 - (a + b) * x / (a + 1);
-    if (std::fabs(d) < tiny) d = tiny;
-    d = 1 / d;
-    Extended h = d;
-    for (int m = 1; m <= 10000; ++m) {
-        const Extended m2 = 2 * Extended(m);
-        Extended aa = Extended(m) * (b - m) * x / ((a + m2 - 1) * (a + m2));
-        d = 1 + aa * d;
-        c = 1 + aa / c;
-        if (std::fabs(d) < tiny) d = tiny;
-        if (std::fabs(c) < tiny) c = tiny;
-        d = 1 / d;
-        h *= d * c;
-        aa = -(a + m) * (a + b + m) * x / ((a + m2) * (a + m2 + 1));
-        d = 1 + aa * d;
-        c = 1 + aa / c;
-        if (std::fabs(d) < tiny) d = tiny;
-        if (std::fabs(c) < tiny) c = tiny;
-        d = 1 / d;
-        const Extended step = d * c;
-        h *= step;
-        if (std::fabs(step - 1) < 1e-17L) break;
-    }
-    return h;
-}
-
-// The regularised incomplete beta function I_x(a, b).
-Extended incompleteBeta(Extended a, Extended b, Extended x) {
-    if (x <= 0) return 0;
-    if (x >= 1) return 1;
-    const Extended front = std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) +
-                                    a * std::log(x) + b * std::log1p(-x));
-    if (x < (a + 1) / (a + b + 2)) return front * betaFraction(a, b, x) / a;
-    return 1 - front * betaFraction(b, a, 1 - x) / b;
-}
 
 // The sum of squares about the bin means and the bins holding points, of
 // the values folded with f into m bins.
@@ -185,12 +143,6 @@ void foldedSquares(const std::vector<Extended>& dt, const std::vector<Extended>&
 }
 
 }  // namespace
-
-Extended fisherTail(Extended F, Extended d1, Extended d2) {
-    if (!(F > 0)) return 1;
-    if (!std::isfinite(F)) return 0;
-    return incompleteBeta(d2 / 2, d1 / 2, d2 / (d2 + d1 * F));
-}
 
 DoubledPeriod doubledPeriodTest(const ChannelPoints& p, Extended f, int bins) {
     DoubledPeriod out;

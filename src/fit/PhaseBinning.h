@@ -40,9 +40,6 @@ struct PhaseBinParams : GridChoice {
 bool phaseBinSpectrum(const ChannelPoints& p, const PhaseBinParams& params, const FrequencyGrid& g,
                       Reporter& rep, std::vector<Extended>& theta);
 
-}  // namespace zyt
-
-namespace zyt {
 
 // Whether the period is twice the one found: the points folded with f / 2
 // into 2 bins bins (every bin of the fold with f split into its two half
@@ -60,9 +57,5 @@ struct DoubledPeriod {
     bool usable = false;  // enough points and bins for the test
 };
 DoubledPeriod doubledPeriodTest(const ChannelPoints& p, Extended f, int bins);
-
-// The upper tail P(X > F) of Fisher-Snedecor's distribution with (d1, d2)
-// degrees of freedom.
-Extended fisherTail(Extended F, Extended d1, Extended d2);
 
 }  // namespace zyt

@@ -5,6 +5,7 @@
 #include "core/Errors.h"
 #include "core/ProgressSpan.h"
 #include "fit/PeakList.h"
+#include "fit/Significance.h"
 #include "io/Format.h"
 
 namespace zyt {
@@ -12,12 +13,16 @@ namespace {
 
 constexpr int kMaxHarmonic = 20;
 constexpr int kMaxCombination = 3;
+// The p below which a frequency near a combination is its own.
+constexpr Extended kLockRefused = 0.001L;
 
 // Progress runs over count + 1 spectra of the grid.
 struct Steps {
     Reporter& rep;
     long long perSpectrum;
-    ProgressSpan at(int step) const { return ProgressSpan(rep, step * perSpectrum, perSpectrum, perSpectrum); }
+    ProgressSpan at(int step) const {
+        return ProgressSpan(rep, step * perSpectrum, perSpectrum, perSpectrum);
+    }
     // Small pieces of work between the spectra: only Cancel passes.
     ProgressSpan quiet(int step) const { return ProgressSpan(rep, step * perSpectrum, 0, 1); }
 };
@@ -47,6 +52,15 @@ Extended nearestTerm(const SineModel& m, Extended f, std::size_t* which) {
         if (best < 0 || d < best) best = d, *which = i;
     }
     return best;
+}
+
+// Whether the fit with one more free frequency lowers the sum of squares
+// by more than chance would (F test, one degree of freedom, p < 0.001).
+bool freeFitsBetter(const SineFit& locked, const SineFit& free, std::size_t n) {
+    const long long dof = (long long)n - free.model.params();
+    if (dof < 1 || !(free.sumSq > 0) || !(free.sumSq < locked.sumSq)) return false;
+    const Extended F = (locked.sumSq - free.sumSq) / (free.sumSq / Extended(dof));
+    return fisherTail(F, 1, Extended(dof)) < kLockRefused;
 }
 
 }  // namespace
@@ -130,10 +144,17 @@ PrewhitenOutcome prewhiten(const ChannelPoints& p, const PrewhitenParams& params
         // The model with it, everything refitted.
         SineModel next = out.fit.model;
         next.terms.push_back(params.lockHarmonics && T > 0 ? lockedTerm(next, f, 1 / T, g.fMax())
-                                                          : SineTerm{f});
+                                                           : SineTerm{f});
         ProgressSpan quiet = steps.quiet(step + 1);
-        const SineFit start = linearSineFit(p, next);
-        const SineFit fit = nonlinearSineFit(p, start.model, quiet);
+        SineFit fit = nonlinearSineFit(p, linearSineFit(p, next).model, quiet);
+        if (next.terms.back().locked()) {
+            // A frequency of its own that merely lies near a combination
+            // fits clearly better free: then it stays free.
+            SineModel free = next;
+            free.terms.back() = SineTerm{f};
+            SineFit freeFit = nonlinearSineFit(p, linearSineFit(p, free).model, quiet);
+            if (freeFitsBetter(fit, freeFit, p.size())) fit = std::move(freeFit);
+        }
         const std::vector<Extended> rNext = modelResiduals(p, fit.model);
         const SineTerm& added = fit.model.terms.back();
         const Extended noise = noiseNear(p, rNext, params.trend, g, added.frequency, quiet);
@@ -155,7 +176,8 @@ PrewhitenOutcome prewhiten(const ChannelPoints& p, const PrewhitenParams& params
         ProgressSpan last = steps.at(params.count);
         const GridSpectrum noise = residualSpectrum(p, r, params.trend, g, 0, g.count, last);
         for (FoundFrequency& f : out.found) {
-            const Extended n = meanAmplitudeNear(noise.amplitude, g, 0, f.frequency, kNoiseHalfWidth);
+            const Extended n =
+                meanAmplitudeNear(noise.amplitude, g, 0, f.frequency, kNoiseHalfWidth);
             f.snr = n > 0 ? f.amplitude / n : 0;
         }
     }

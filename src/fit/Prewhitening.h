@@ -5,7 +5,8 @@
 //   3. with "lock harmonics", a peak within 1/T (T the time span) of n f_i
 //      (n = 2..20) or n1 f_i + n2 f_j (|n1| + |n2| <= 3: f_i +- f_j,
 //      2 f_i +- f_j, ...) of the free frequencies found so far becomes that
-//      combination, whose frequency follows f_i and f_j;
+//      combination, whose frequency follows f_i and f_j, unless the model
+//      with it free fits better beyond chance (F test, p < 0.001);
 //   4. every frequency, amplitude and phase with the trend refitted together
 //      by Levenberg-Marquardt, started from the linear solution;
 //   5. the S/N of the new sinusoid: its amplitude over the mean amplitude of

@@ -33,12 +33,51 @@ void drawOf(const ChannelPoints& p, uint64_t seed, int r, std::vector<Extended>&
     }
 }
 
+// The continued fraction of the incomplete beta function (modified Lentz),
+// for x < (a + 1) / (a + b + 2), where it converges fast.
+Extended betaFraction(Extended a, Extended b, Extended x) {
+    constexpr Extended tiny = 1e-300L;
+    Extended c = 1, d = 1 - (a + b) * x / (a + 1);
+    if (std::fabs(d) < tiny) d = tiny;
+    d = 1 / d;
+    Extended h = d;
+    for (int m = 1; m <= 10000; ++m) {
+        const Extended m2 = 2 * Extended(m);
+        Extended aa = Extended(m) * (b - m) * x / ((a + m2 - 1) * (a + m2));
+        d = 1 + aa * d;
+        c = 1 + aa / c;
+        if (std::fabs(d) < tiny) d = tiny;
+        if (std::fabs(c) < tiny) c = tiny;
+        d = 1 / d;
+        h *= d * c;
+        aa = -(a + m) * (a + b + m) * x / ((a + m2) * (a + m2 + 1));
+        d = 1 + aa * d;
+        c = 1 + aa / c;
+        if (std::fabs(d) < tiny) d = tiny;
+        if (std::fabs(c) < tiny) c = tiny;
+        d = 1 / d;
+        const Extended step = d * c;
+        h *= step;
+        if (std::fabs(step - 1) < 1e-17L) break;
+    }
+    return h;
+}
+
+// The regularised incomplete beta function I_x(a, b).
+Extended incompleteBeta(Extended a, Extended b, Extended x) {
+    if (x <= 0) return 0;
+    if (x >= 1) return 1;
+    const Extended front = std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) +
+                                    a * std::log(x) + b * std::log1p(-x));
+    if (x < (a + 1) / (a + b + 2)) return front * betaFraction(a, b, x) / a;
+    return 1 - front * betaFraction(b, a, 1 - x) / b;
+}
+
 }  // namespace
 
 std::string baluevProblem(const BaluevInput& in) {
     if (in.points - in.trendParams - 2 <= 1)
-        return "Too few points for the false-alarm probability (" + std::to_string(in.points) +
-               ")";
+        return "Too few points for the false-alarm probability (" + std::to_string(in.points) + ")";
     if (!(in.timeVariance > 0)) return "The points have no time span";
     if (!(in.fMax > 0)) return "The grid has no positive frequency";
     return "";
@@ -52,8 +91,7 @@ Extended baluevFap(Extended theta, const BaluevInput& in) {
     const Extended gammaH =
         std::sqrt(2 / nH) * std::exp(std::lgamma(nH / 2) - std::lgamma((nH - 1) / 2));
     const Extended W = in.fMax * std::sqrt(4 * kPi * in.timeVariance);
-    const Extended tau =
-        gammaH * W * std::pow(1 - theta, (nK - 1) / 2) * std::sqrt(nH * theta / 2);
+    const Extended tau = gammaH * W * std::pow(1 - theta, (nK - 1) / 2) * std::sqrt(nH * theta / 2);
     // 1 - (1 - P1) e^-tau, without losing small probabilities to rounding.
     const Extended fap = single - (1 - single) * std::expm1(-tau);
     return std::clamp<Extended>(fap, 0, 1);
@@ -122,6 +160,12 @@ bool bootstrapFap(const ChannelPoints& p, int trendDeg, int harmonics, const Fre
     out.resamples = resamples;
     out.fap = resamples > 0 ? Extended(out.reached) / Extended(resamples) : 0;
     return true;
+}
+
+Extended fisherTail(Extended F, Extended d1, Extended d2) {
+    if (!(F > 0)) return 1;
+    if (!std::isfinite(F)) return 0;
+    return incompleteBeta(d2 / 2, d1 / 2, d2 / (d2 + d1 * F));
 }
 
 }  // namespace zyt

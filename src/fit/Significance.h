@@ -52,4 +52,8 @@ bool bootstrapFap(const ChannelPoints& p, int trendDeg, int harmonics, const Fre
 
 inline constexpr uint64_t kBootstrapSeed = 20080401;
 
+// The upper tail P(X > F) of Fisher-Snedecor's distribution with (d1, d2)
+// degrees of freedom.
+Extended fisherTail(Extended F, Extended d1, Extended d2);
+
 }  // namespace zyt

@@ -301,6 +301,23 @@ TEST(Prewhitening, LocksAHarmonic) {
     EXPECT_NEAR(double(o.found[0].frequency), 0.9, 5 * double(o.found[0].sigmaF));
 }
 
+// An independent frequency 0.3 / T from 3 f1 is not forced onto the
+// combination: the free fit is far better, and it is found where it is.
+TEST(Prewhitening, AFrequencyNearACombinationStaysFree) {
+    const double T = 40;
+    const ChannelPoints p = synthetic(1500, T, 0.01, 11, [&](double t) {
+        return 0.1 * std::sin(2 * kPi * 1.234 * t) +
+               0.04 * std::sin(2 * kPi * (3 * 1.234 + 0.3 / T) * t + 4);
+    });
+    PrewhitenParams par;
+    par.pMin = 0.2L, par.pMax = 5, par.steps = 40000, par.count = 2, par.snr = 4;
+    CollectingReporter rep;
+    const PrewhitenOutcome o = prewhiten(p, par, rep);
+    ASSERT_EQ(o.found.size(), 2u);
+    EXPECT_EQ(o.found[1].lock, "");
+    EXPECT_NEAR(double(o.found[1].frequency), 3 * 1.234 + 0.3 / T, 3 * double(o.found[1].sigmaF));
+}
+
 // ---- Non-sinusoidal signals ----
 
 // Two unequal narrow eclipses a half period apart: the least-squares
