@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "io/Format.h"
 
@@ -88,13 +89,16 @@ void drawLevels(QPainter& p, const SpectrumData& d, const SpectrumLayout& l,
         const int y = l.y(v);
         p.setPen(pen);
         p.drawLine(l.left + 1, y, l.right - 1, y);
-        const QString t = QString::fromStdString("FAP " + fmtGeneral(lv.probability * 100, 3) + "%");
+        const QString t =
+            QString::fromStdString("FAP " + fmtGeneral(lv.probability * 100, 3) + "%");
         p.drawText(l.right - 4 - fm.horizontalAdvance(t), y - 3, t);
     }
 }
 
-void drawMarks(QPainter& p, const SpectrumData& d, const SpectrumLayout& l, const QFontMetrics& fm) {
+void drawMarks(QPainter& p, const SpectrumData& d, const SpectrumLayout& l,
+               const QFontMetrics& fm) {
     p.setRenderHint(QPainter::Antialiasing, true);
+    std::vector<QRect> taken;  // the labels drawn so far, best mark first
     for (std::size_t k = 0; k < d.marks.size(); ++k) {
         const SpectrumMark& m = d.marks[k];
         const int x = l.x(double(m.frequency));
@@ -114,7 +118,20 @@ void drawMarks(QPainter& p, const SpectrumData& d, const SpectrumLayout& l, cons
                                   l.right - 2 - fm.horizontalAdvance(t));
         const int ty = dir < 0 ? std::max(base - 3, l.top + fm.ascent() + 1)
                                : std::min(base + fm.ascent() + 1, l.bottom - 2);
-        p.drawText(tx, ty, t);
+        // A label that would cover another moves a line further from the
+        // curve, a few times; failing that only the triangle stands (the
+        // mouse still tells its period).
+        for (int shift = 0; shift < 4; ++shift) {
+            const int y0 = ty + dir * shift * fm.height();
+            const QRect r(tx, y0 - fm.ascent(), fm.horizontalAdvance(t), fm.height());
+            if (r.top() < l.top || r.bottom() > l.bottom) break;
+            const bool clear = std::none_of(taken.begin(), taken.end(),
+                                            [&](const QRect& o) { return o.intersects(r); });
+            if (!clear) continue;
+            p.drawText(tx, y0, t);
+            taken.push_back(r);
+            break;
+        }
     }
     p.setRenderHint(QPainter::Antialiasing, false);
 }
@@ -151,7 +168,8 @@ SpectrumLayout spectrumLayout(const SpectrumData& d, int w, int h) {
     for (const FapLevel& lv : d.fapLevels) hi = std::max(hi, double(lv.value));
     if (!std::isfinite(lo)) lo = 0, hi = 1;
     // Periodograms and the window start at 0; PDM and AoV show their range.
-    if (d.kind == SpectrumKind::periodogram || d.kind == SpectrumKind::window) lo = std::min(lo, 0.0);
+    if (d.kind == SpectrumKind::periodogram || d.kind == SpectrumKind::window)
+        lo = std::min(lo, 0.0);
     if (!(hi > lo)) hi = lo + 1;
     const double pad = (hi - lo) * 0.12;
     l.vMin = d.kind == SpectrumKind::periodogram || d.kind == SpectrumKind::window
