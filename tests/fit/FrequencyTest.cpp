@@ -547,5 +547,39 @@ TEST_F(FrequencyCommands, PeaksThenFapOnTheSameGrid) {
                 double(std::clamp(publishedFap(th, 300, 1, var, 1 / 0.3L), 0.0L, 1.0L)), 1e-6);
 }
 
+// Cancel part-way: no table, no new channel, the state as it was, and
+// the status line says so.
+TEST_F(FrequencyCommands, CancelWritesAndChangesNothing) {
+    const int channels = s->table.nChan;
+    const std::string grid = "2000";
+    struct Case {
+        const char* table;
+        std::function<void(CollectingReporter&)> run;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"data_freq.dat", [&](CollectingReporter& r) { prewhitenCommand(*s, r, readPrewhitenParams(*s, {{"pmin", "0.3"}, {"pmax", "3"}, {"n", grid}, {"k", "3"}})); }},
+        {"data_pdm.dat", [&](CollectingReporter& r) { phaseBinCommand(*s, r, readPhaseBinParams(*s, {{"pmin", "0.3"}, {"pmax", "3"}, {"n", grid}}, BinStatistic::pdm)); }},
+        {"data_window.dat", [&](CollectingReporter& r) { windowSpectrumCommand(*s, r, readWindowParams(*s, {{"pmin", "0.3"}, {"pmax", "3"}, {"n", grid}})); }},
+        {"data_peaks.dat", [&](CollectingReporter& r) { peaksCommand(*s, r, readPeaksParams(*s, {{"pmin", "0.3"}, {"pmax", "3"}, {"n", grid}})); }},
+        {"", [&](CollectingReporter& r) { fapCommand(*s, r, readFapParams(*s, {{"pmin", "0.3"}, {"pmax", "3"}, {"steps", grid}, {"method", "bootstrap"}, {"n", "50"}})); }},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        CollectingReporter cancelling;
+        cancelling.cancelAt = 500;
+        c.run(cancelling);
+        if (*c.table) EXPECT_FALSE(test::exists(c.table)) << c.table;
+        EXPECT_EQ(s->table.nChan, channels);
+        EXPECT_TRUE(s->freq.found.empty());
+        EXPECT_EQ(s->freq.spectrum.kind, SpectrumKind::none);
+        EXPECT_EQ(s->freq.fapBootstrap, -1);
+        EXPECT_EQ(s->freq.gridSteps, 0);
+        EXPECT_TRUE(cancelling.memoLines.empty());
+        EXPECT_NE(cancelling.lastStatus.find("cancelled: nothing written"), std::string::npos)
+            << c.table << ": " << cancelling.lastStatus;
+    }
+}
+
 }  // namespace
 }  // namespace zyt
