@@ -10,6 +10,7 @@
 #include "edit/EditState.h"
 #include "fit/FitState.h"
 #include "fit/PredictionState.h"
+#include "fit/TimingState.h"
 #include "plot/ViewState.h"
 #include "reduction/CorrectionsState.h"
 #include "reduction/ReductionState.h"
@@ -50,6 +51,7 @@ struct State {
     ReductionState red;
     CorrectionsState corrections;  // barycentric correction, name resolver, airmass
     PredictionFields prediction;   // the window "Prediction of Extrema"
+    TimingState timing;            // the time standard of the table, precise conversions
     MenuState menu;
     WriterState writer;
     EditDialogs editDialogs;
