@@ -4,7 +4,6 @@
 #include <erfam.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace zyt {
@@ -50,43 +49,6 @@ void hermite(const double p[2][3], const double v[2][3], double u, double out[3]
 
 }  // namespace
 
-const char* timeStandardName(TimeStandard s) {
-    switch (s) {
-        case TimeStandard::JdUtc:
-            return "JD_UTC";
-        case TimeStandard::HjdUtc:
-            return "HJD_UTC";
-        case TimeStandard::BjdTdb:
-            return "BJD_TDB";
-        case TimeStandard::Unknown:
-            break;
-    }
-    return "";
-}
-
-const char* timeStandardWord(TimeStandard s) {
-    switch (s) {
-        case TimeStandard::JdUtc:
-            return "JD";
-        case TimeStandard::HjdUtc:
-            return "HJD";
-        case TimeStandard::BjdTdb:
-            return "BJD";
-        case TimeStandard::Unknown:
-            break;
-    }
-    return "";
-}
-
-std::optional<TimeStandard> parseTimeStandard(std::string_view text) {
-    std::string low;
-    for (char c : text) low += char(std::tolower(static_cast<unsigned char>(c)));
-    if (low == "jd" || low == "jd_utc") return TimeStandard::JdUtc;
-    if (low == "hjd" || low == "hjd_utc") return TimeStandard::HjdUtc;
-    if (low == "bjd" || low == "bjd_tdb") return TimeStandard::BjdTdb;
-    return std::nullopt;
-}
-
 TimeConverter::TimeConverter(Extended raHours, Extended decDeg) {
     const double a = double(raHours * 15) * ERFA_DD2R, d = double(decDeg) * ERFA_DD2R;
     n_[0] = std::cos(d) * std::cos(a);
@@ -98,7 +60,19 @@ const TimeConverter::Day& TimeConverter::dayOf(double start) const {
     if (day_.start == start) return day_;
     Day d;
     d.start = start;
-    for (int end = 0; end < 2; ++end) {
+    int first = 0;
+    if (day_.start != 0 && start == day_.start + 1) {  // the next day begins where this ends
+        for (int i = 0; i < 3; ++i) {
+            d.pb[0][i] = day_.pb[1][i];
+            d.vb[0][i] = day_.vb[1][i];
+            d.ph[0][i] = day_.ph[1][i];
+            d.vh[0][i] = day_.vh[1][i];
+        }
+        d.dtdb[0] = day_.dtdb[1];
+        d.dubious = day_.dubious;
+        first = 1;
+    }
+    for (int end = first; end < 2; ++end) {
         double pvh[2][3], pvb[2][3];
         // Outside 1900..2100 the series still answers, less accurately.
         if (eraEpv00(start, end, pvh, pvb) != 0) d.dubious = true;

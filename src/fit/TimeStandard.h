@@ -35,22 +35,10 @@
 // TDB - TT): the error stays under 1 microsecond while a million times of
 // a night cost two ephemeris evaluations. A converter keeps that one-day
 // cache: use one per thread.
-#include <optional>
-#include <string>
-#include <string_view>
-
 #include "core/Extended.h"
 #include "fit/TimingState.h"
 
 namespace zyt {
-
-// "JD(UTC)", "HJD(UTC)", "BJD(TDB)", or "" for Unknown.
-const char* timeStandardName(TimeStandard s);
-// The word of the exchange formats: "JD", "HJD", "BJD" ("" for Unknown).
-const char* timeStandardWord(TimeStandard s);
-// jd, jd_utc, hjd, hjd_utc, bjd, bjd_tdb (any case), or a name as
-// timeStandardName writes it; nothing for any other text.
-std::optional<TimeStandard> parseTimeStandard(std::string_view text);
 
 inline constexpr Extended kReducedJdBase = 2400000;
 // UTC's first day, 1960-01-01, and the last day converted (3000-01-01).

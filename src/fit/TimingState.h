@@ -1,7 +1,12 @@
 #pragma once
 // The time standard of the table's time column and the choices of the
-// precise time conversions in the barycentric dialog. Plain data.
+// precise time conversions in the barycentric dialog. Plain data, with the
+// standards' names, which the settings files store.
+#include <cctype>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace zyt {
 
@@ -19,5 +24,46 @@ struct TimingState {
     BaryMode baryMode = BaryMode::LightTime;        // Tbary.ComboBox1
     TimeStandard baryInput = TimeStandard::JdUtc;   // Tbary.ComboBox2: the times as they are
 };
+
+// "JD_UTC", "HJD_UTC", "BJD_TDB", or "" for Unknown.
+inline const char* timeStandardName(TimeStandard s) {
+    switch (s) {
+        case TimeStandard::JdUtc:
+            return "JD_UTC";
+        case TimeStandard::HjdUtc:
+            return "HJD_UTC";
+        case TimeStandard::BjdTdb:
+            return "BJD_TDB";
+        case TimeStandard::Unknown:
+            break;
+    }
+    return "";
+}
+
+// The word of the exchange formats: "JD", "HJD", "BJD" ("" for Unknown).
+inline const char* timeStandardWord(TimeStandard s) {
+    switch (s) {
+        case TimeStandard::JdUtc:
+            return "JD";
+        case TimeStandard::HjdUtc:
+            return "HJD";
+        case TimeStandard::BjdTdb:
+            return "BJD";
+        case TimeStandard::Unknown:
+            break;
+    }
+    return "";
+}
+
+// jd, jd_utc, hjd, hjd_utc, bjd, bjd_tdb in any case (so also the names
+// above); nothing for any other text.
+inline std::optional<TimeStandard> parseTimeStandard(std::string_view text) {
+    std::string low;
+    for (char c : text) low += char(std::tolower(static_cast<unsigned char>(c)));
+    if (low == "jd" || low == "jd_utc") return TimeStandard::JdUtc;
+    if (low == "hjd" || low == "hjd_utc") return TimeStandard::HjdUtc;
+    if (low == "bjd" || low == "bjd_tdb") return TimeStandard::BjdTdb;
+    return std::nullopt;
+}
 
 }  // namespace zyt

@@ -115,6 +115,8 @@ Effects baryCorrectionCommand(State& s, Reporter& rep, bool back) {
     }
     if (!sorted) sortByTime(t);
     s.workChanged = true;
+    // The short series' times are no standard a later step may rely on.
+    s.timing.standard = TimeStandard::Unknown;
     // Full dates came back reduced: the window follows the data.
     if (reduced && initialWindow(s)) return Effects{false, false, true, true, false};
     return kPictureOnly;

@@ -45,6 +45,16 @@ void moveWindow(ViewState& v, const TimeConverter& c, const TimeConversionParams
 
 }  // namespace
 
+int inputStandardIndex(TimeStandard s) {
+    for (int i = 0; i < 3; ++i)
+        if (kInputStandards[i] == s) return i;
+    return 0;
+}
+
+void prepareBaryDialog(State& s) {
+    if (s.timing.standard != TimeStandard::Unknown) s.timing.baryInput = s.timing.standard;
+}
+
 std::string TimeConversionParams::validate() const {
     if (from == TimeStandard::Unknown || to == TimeStandard::Unknown)
         return "Choose the time standard of the table and the one wanted.";
@@ -128,12 +138,8 @@ Effects convertTimeStandard(State& s, Reporter& rep, const TimeConversionParams&
 
 Effects baryDialogCommand(State& s, Reporter& rep) {
     const TimingState& tm = s.timing;
-    if (tm.baryMode == BaryMode::LightTime) {
-        const Effects e = baryCorrectionCommand(s, rep, s.corrections.bary.checkBox1);
-        // The short series' times are no standard a later step may rely on.
-        if (e.picture) s.timing.standard = TimeStandard::Unknown;
-        return e;
-    }
+    if (tm.baryMode == BaryMode::LightTime)
+        return baryCorrectionCommand(s, rep, s.corrections.bary.checkBox1);
     const char sep = s.table.decimalSep;
     const auto ra = dialogNumber(s.corrections.bary.label3, sep);
     const auto dec = dialogNumber(s.corrections.bary.label4, sep);

@@ -11,6 +11,21 @@
 
 namespace zyt {
 
+// The barycentric dialog's lists: ComboBox1 in the order of BaryMode, and
+// ComboBox2, the standard of the times as they are, in the order JD(UTC),
+// HJD(UTC), BJD(TDB).
+inline constexpr const char* kBaryModeItems[4] = {"Light-time correction", "BJD_TDB (IAU)",
+                                                  "HJD (UTC)", "JD (UTC)"};
+inline constexpr const char* kInputStandardItems[3] = {"JD (UTC)", "HJD (UTC)", "BJD_TDB (IAU)"};
+inline constexpr TimeStandard kInputStandards[3] = {TimeStandard::JdUtc, TimeStandard::HjdUtc,
+                                                    TimeStandard::BjdTdb};
+// The index of a standard in ComboBox2 (JD(UTC) for Unknown).
+int inputStandardIndex(TimeStandard s);
+
+// Before the dialog shows: the input standard follows the table's when that
+// is known.
+void prepareBaryDialog(State& s);
+
 struct TimeConversionParams {
     TimeStandard from = TimeStandard::JdUtc;
     TimeStandard to = TimeStandard::BjdTdb;

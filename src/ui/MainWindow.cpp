@@ -28,6 +28,7 @@
 #include "plot/ChannelRenderer.h"
 #include "plot/ControlStates.h"
 #include "plot/ViewModel.h"
+#include "reduction/TimeStandardCommand.h"
 #include "ui/Actions.h"
 #include "ui/CorrectionDialogs.h"
 #include "ui/Dialogs.h"
@@ -289,7 +290,7 @@ void MainWindow::plotResized(int w, int h) {
 }
 
 void MainWindow::syncFromState() {
-    setWindowTitle(QString::fromStdString(s_.caption));
+    setWindowTitle(QString::fromStdString(captionWithStandard(s_)));
     QApplication::setApplicationName(QString::fromStdString(s_.appTitle));
     for (const auto& [name, on] : s_.view.enabled) {
         auto it = actions_.find(name);

@@ -14,20 +14,6 @@
 namespace zyt {
 namespace {
 
-// "HH:MM:SS" (or "+DD:MM:SS") into three dialog fields; a missing part is "0".
-void sexagesimalArg(const std::string& text, std::string* out) {
-    std::string parts[3] = {"", "0", "0"};
-    std::size_t at = 0;
-    for (int i = 0; i < 3; ++i) {
-        const std::size_t colon = text.find(':', at);
-        parts[i] = text.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
-        if (colon == std::string::npos) break;
-        if (i == 2) throw ScriptError("more than three parts in " + text);
-        at = colon + 1;
-    }
-    for (int i = 0; i < 3; ++i) out[i] = parts[i];
-}
-
 void baryCommand(ScriptRunner& x, const ScriptArgs& a) {
     State& s = x.state();
     BaryDialog d(s);
@@ -123,6 +109,19 @@ void correctionsInfo(ScriptRunner& r) {
 }
 
 }  // namespace
+
+void sexagesimalArg(const std::string& text, std::string* out) {
+    std::string parts[3] = {"", "0", "0"};
+    std::size_t at = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t colon = text.find(':', at);
+        parts[i] = text.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
+        if (colon == std::string::npos) break;
+        if (i == 2) throw ScriptError("more than three parts in " + text);
+        at = colon + 1;
+    }
+    for (int i = 0; i < 3; ++i) out[i] = parts[i];
+}
 
 void registerCorrectionCommands(ScriptRunner& r) {
     r.addCommand("bary", baryCommand);

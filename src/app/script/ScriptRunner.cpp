@@ -144,6 +144,7 @@ ScriptRunner::ScriptRunner(State& state, std::ostream& out, std::ostream& err)
     registerFitCommands(*this);
     registerPlotCommands(*this);
     registerCorrectionCommands(*this);
+    registerTimingCommands(*this);
 }
 
 bool ScriptRunner::runMenuItem(const std::string& designerName) {
