@@ -12,6 +12,7 @@
 #include "fit/PredictionState.h"
 #include "fit/TimingState.h"
 #include "plot/ViewState.h"
+#include "reduction/AavsoState.h"
 #include "reduction/CorrectionsState.h"
 #include "reduction/ReductionState.h"
 
@@ -52,6 +53,7 @@ struct State {
     CorrectionsState corrections;  // barycentric correction, name resolver, airmass
     PredictionFields prediction;   // the window "Prediction of Extrema"
     TimingState timing;            // the time standard of the table, precise conversions
+    AavsoFields aavso;             // the dialog "Save AAVSO report"
     MenuState menu;
     WriterState writer;
     EditDialogs editDialogs;

@@ -1,6 +1,7 @@
 // Batch commands of timing and data exchange: the precise time standards of
-// the time column.
+// the time column and the AAVSO report.
 #include "app/script/ScriptRunner.h"
+#include "reduction/AavsoReport.h"
 #include "reduction/BarycentricCorrection.h"
 #include "reduction/TimeStandardCommand.h"
 
@@ -51,17 +52,55 @@ void timeStandardCommand(ScriptRunner& x, const ScriptArgs& a) {
     x.applyEffects(baryDialogCommand(s, x.reporter()));
 }
 
+// "Save AAVSO report": the dialog's fields (kept between uses, and the
+// names beside the data), then the file.
+void aavsoCommand(ScriptRunner& x, const ScriptArgs& a) {
+    State& s = x.state();
+    const std::string file = a.word(0, "report file");
+    prepareAavsoDialog(s);
+    AavsoParams p = aavsoParams(s);
+    const std::pair<const char*, std::string*> texts[] = {
+        {"obscode", &p.obscode}, {"star", &p.star},   {"filter", &p.filter}, {"chart", &p.chart},
+        {"comp", &p.comp},       {"check", &p.check}, {"notes", &p.notes}};
+    for (const auto& [arg, field] : texts)
+        if (a.has(arg)) *field = a.get(arg);
+    const std::pair<const char*, int*> channels[] = {{"channel", &p.channel},
+                                                     {"err", &p.errorChannel},
+                                                     {"compchan", &p.compChannel},
+                                                     {"checkchan", &p.checkChannel},
+                                                     {"airmass", &p.airmassChannel}};
+    for (const auto& [arg, field] : channels) *field = int(a.getInt(arg, *field));
+    if (!a.has("compchan") && s.aavso.compChannel < 0) p.compChannel = defaultCompChannel(s, p);
+    if (a.has("mtype")) {
+        const std::string m = a.get("mtype");
+        if (m != "std" && m != "dif") throw ScriptError("mtype=" + m + " is neither std nor dif");
+        p.standard = m == "std";
+    }
+    p.ensemble = a.getFlag("ensemble", p.ensemble);
+    if (a.has("date")) p.date = standardArg(a, "date");
+    const long long n = writeAavsoReport(s, x.reporter(), p, file);
+    if (n >= 0) x.reporter().memo(std::to_string(n) + " observations written to " + file);
+}
+
 void timingInfo(ScriptRunner& r) {
     const State& s = r.state();
     r.infoLine("timeStandard", timeStandardName(s.timing.standard));
     r.infoLine("Tbary.ComboBox1", kBaryModeItems[int(s.timing.baryMode)]);
     r.infoLine("Tbary.ComboBox2", kInputStandardItems[inputStandardIndex(s.timing.baryInput)]);
+    const AavsoFields& f = s.aavso;
+    r.infoLine("aavso.obscode", f.obscode);
+    r.infoLine("aavso.star", f.star);
+    r.infoLine("aavso.filter", f.filter);
+    r.infoLine("aavso.chart", f.chart);
+    r.infoLine("aavso.comp", f.comp);
+    r.infoLine("aavso.check", f.check);
 }
 
 }  // namespace
 
 void registerTimingCommands(ScriptRunner& r) {
     r.addCommand("time-standard", timeStandardCommand);
+    r.addCommand("aavso", aavsoCommand);
     r.addInfo(timingInfo);
 }
 
