@@ -10,17 +10,15 @@
 #include <memory>
 #include <string>
 
+#include "BenchData.h"
 #include "core/Reporter.h"
 #include "edit/KeyTable.h"
 #include "plot/ChannelRenderer.h"
 #include "plot/ViewModel.h"
 
 using namespace zyt;
-using Clock = std::chrono::steady_clock;
-
-static double seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
+using bench::Clock;
+using bench::seconds;
 
 int main(int argc, char** argv) {
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
@@ -31,17 +29,13 @@ int main(int argc, char** argv) {
     t.fileList = std::vector<std::string>{"bench.dat"};
     t.nRows = rows;
     t.lastChan = t.nChan = 4;
-    uint32_t seed = 1;
-    auto uni = [&] {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) / 16777216.0;
-    };
+    bench::Uniform uni;
     std::ofstream csv("/tmp/zyt_bench_points.bin", std::ios::binary);
     for (int r = 1; r <= rows; ++r) {
-        const double time = 2460000.0 + r * 1e-5;
+        const double time = bench::rowTime(r);
         t.obs(r, 0) = time;
         for (int c = 1; c <= 4; ++c) {
-            const double v = 12 + c + 0.3 * std::sin(r * 1e-4 * c) + 0.05 * (uni() - 0.5) * c;
+            const double v = bench::rowValue(r, c, uni);
             t.obs(r, c) = v;
             // Channel 4 has a value in one row of 1000 only, so that a
             // cursor step there passes 999 absent cells.

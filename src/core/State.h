@@ -11,9 +11,13 @@
 #include "fit/FitState.h"
 #include "fit/PredictionState.h"
 #include "fit/TimingState.h"
+#include "plot/PictureState.h"
 #include "plot/ViewState.h"
 #include "reduction/AavsoState.h"
 #include "reduction/CorrectionsState.h"
+#include "fit/PeriodogramState.h"
+#include "plot/ViewState.h"
+#include "reduction/NightlyState.h"
 #include "reduction/ReductionState.h"
 
 namespace zyt {
@@ -49,15 +53,18 @@ struct State {
     FitResult fitResult;
     LightElements le;
     PeriodogramParams pg;
+    PeriodogramState pgRun;  // the periodogram dialog and the last run
     ReductionState red;
     CorrectionsState corrections;  // barycentric correction, name resolver, airmass
     PredictionFields prediction;   // the window "Prediction of Extrema"
     TimingState timing;            // the time standard of the table, precise conversions
     AavsoFields aavso;             // the dialog "Save AAVSO report"
+    NightlyState nightly;
     MenuState menu;
     WriterState writer;
     EditDialogs editDialogs;
     MouseState mouse;
+    PictureState pictures;  // all-in-one range, symbol fields, export settings
 
     // Seed of the uniform generator of Generate Random: 0 at program start,
     // never reseeded, so every run makes the same sequence.

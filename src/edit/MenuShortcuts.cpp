@@ -10,12 +10,16 @@ const std::vector<MenuShortcut>& menuShortcuts() {
         {"savedate1", "F2"},
         {"SaveVisibleDataAs1", "Shift+F2"},
         {"N7", "F10"},
+        {"N4", "Ctrl+S"},
+        {"N12", "Ctrl+P"},
         // Form menu.
         {"N25", "Ctrl+I"},
         {"N26", "Ctrl+U"},
         {"N27", "Ctrl+D"},
         {"N30", "Ctrl+O"},
         {"N28", "Ctrl+R"},
+        // Options menu.
+        {"N22", "Ctrl+Shift+P"},
         // View menu.
         {"mag1", "Ctrl+M"},
         {"InverseYaxisforcurrentchannel1", "Ctrl+Alt+M"},

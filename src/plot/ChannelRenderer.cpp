@@ -10,7 +10,10 @@
 
 #include "fit/FitCurve.h"
 #include "io/Format.h"
+#include "io/NumberParse.h"
+#include "plot/AllInOneRenderer.h"
 #include "plot/ControlStates.h"
+#include "plot/PanelDrawing.h"
 #include "plot/Raster.h"
 #include "plot/ViewModel.h"
 
@@ -51,10 +54,14 @@ Extended phaseColourPeriod(const State& s) {
             p = 365.25L;
             break;
         default: {
-            const std::string& f = s.view.phaseColourPeriodText;
-            char* end = nullptr;
-            const long double v = std::strtold(f.c_str(), &end);
-            p = (end && *end == '\0' && !f.empty()) ? v : 0;
+            // The field as the dialog left it, in the decimal character of
+            // the number format.
+            std::string f = s.view.phaseColourPeriodText;
+            const char sep = s.table.decimalSep;
+            std::replace_if(
+                f.begin(), f.end(), [](char c) { return c == '.' || c == ','; }, sep);
+            const auto v = parseNumber(f, sep);
+            p = v && std::isfinite(*v) ? *v : 0;
         }
     }
     return p == 0 ? 1 : p;
@@ -68,28 +75,21 @@ QRgb phaseColour(Extended tb, Extended epoch, Extended period, QRgb dflt) {
     return dflt;
 }
 
-namespace {
+TextPen::TextPen(QImage& img) : p_(&img) {
+    QFont f = p_.font();
+    f.setPixelSize(11);
+    p_.setFont(f);
+    fm_ = std::make_unique<QFontMetrics>(p_.font());
+}
 
-// Text at a top-left point on a filled background, in the picture's font.
-class TextPen {
-  public:
-    explicit TextPen(QImage& img) : p_(&img) {
-        QFont f = p_.font();
-        f.setPixelSize(11);
-        p_.setFont(f);
-        fm_ = std::make_unique<QFontMetrics>(p_.font());
-    }
-    void text(int x, int y, const std::string& s, QRgb fg, QRgb bg) {
-        const QString q = QString::fromStdString(s);
-        p_.fillRect(QRect(x, y, fm_->horizontalAdvance(q), fm_->height()), QColor::fromRgb(bg));
-        p_.setPen(QColor::fromRgb(fg));
-        p_.drawText(x, y + fm_->ascent(), q);
-    }
+TextPen::~TextPen() = default;
 
-  private:
-    QPainter p_;
-    std::unique_ptr<QFontMetrics> fm_;
-};
+void TextPen::text(int x, int y, const std::string& s, QRgb fg, QRgb bg) {
+    const QString q = QString::fromStdString(s);
+    p_.fillRect(QRect(x, y, fm_->horizontalAdvance(q), fm_->height()), QColor::fromRgb(bg));
+    p_.setPen(QColor::fromRgb(fg));
+    p_.drawText(x, y + fm_->ascent(), q);
+}
 
 std::string dotted(std::string s) {
     std::replace(s.begin(), s.end(), ',', '.');
@@ -102,17 +102,18 @@ int truncPixel(Extended p) {
     return int(std::trunc(p));
 }
 
+namespace {
 int nShown(const State& s) {
     return std::clamp(s.table.nChan, 0, kMaxChannels);
 }
+}  // namespace
 
-// Ticks at both ends of the panels and labels under the last one.
-int drawTimeAxis(const State& s, Raster& ras, TextPen& tp) {
+int drawTimeAxis(const State& s, Raster& ras, TextPen& tp, TimeAxisRule rule) {
     const ViewState& v = s.view;
     const int n = nShown(s);
     const TimeTicks tt = timeTicks(v.xSpan);
     if (!(tt.step > 0) || !std::isfinite(tt.step)) return 0;
-    const Extended kf = std::trunc((v.xLeft - 5 / v.xScale) / tt.step + 0.001L);
+    const Extended kf = std::trunc((v.xLeft - 5 / v.xScale) / tt.step + rule.firstOffset);
     const Extended kl = std::trunc((v.xRight + 5 / v.xScale) / tt.step);
     if (!(kl - kf < 100000)) return 0;  // an absurd step would flood the axis
     int len = 0;
@@ -123,7 +124,7 @@ int drawTimeAxis(const State& s, Raster& ras, TextPen& tp) {
         if (!(v.xLeft <= t && t <= v.xRight)) continue;
         const int x = truncPixel((t - v.xLeft) * v.xScale + 50);
         const bool major = std::fmod(k, Extended(tt.every)) == 0;
-        len = major ? 7 : 4;
+        len = major ? 7 : rule.shortTick;
         ras.moveTo(x, top);
         ras.lineTo(x, top + len);
         ras.moveTo(x, bottom);
@@ -140,6 +141,28 @@ void hline(Raster& ras, int x1, int x2, int y) {
     ras.lineTo(x2, y);
 }
 
+void drawFrame(const ViewState& v, Raster& ras) {
+    ras.setPen(v.fgColor);
+    ras.moveTo(43, v.plotTop - 2);
+    ras.lineTo(43, v.plotBottom);
+    ras.moveTo(v.plotRight + 7, v.plotTop - 2);
+    ras.lineTo(v.plotRight + 7, v.plotBottom);
+}
+
+void drawPanelScale(const State& s, Raster& ras, TextPen& tp, int len, int T, int B,
+                    Extended bottomValue, Extended topValue) {
+    const ViewState& v = s.view;
+    const int right = v.plotRight + 7;
+    hline(ras, 43, 43 + len, T);
+    tp.text(0, B - 13, dotted(fmtFixedPrec(bottomValue, 9, 4, '.')), v.fgColor, kWhite);
+    hline(ras, 43, 43 + len, B - 4);
+    tp.text(0, T, dotted(fmtFixedPrec(topValue, 9, 4, '.')), v.fgColor, kWhite);
+    hline(ras, right - len, right, T);
+    hline(ras, right - len, right, B - 4);
+}
+
+namespace {
+
 // Steps 5 and 6: separators, zero lines, value labels and ticks.
 void drawValueAxes(const State& s, Raster& ras, TextPen& tp, int len) {
     const ViewState& v = s.view;
@@ -155,20 +178,15 @@ void drawValueAxes(const State& s, Raster& ras, TextPen& tp, int len) {
         }
     }
     for (int ch = 1; ch <= n; ++ch) {
-        const int T = v.panelTop[std::size_t(ch - 1)], B = v.panelTop[std::size_t(ch)];
         const bool up = uprightChannel(s, ch);
         const Extended lo = v.yMin[std::size_t(ch)], hi = v.yMax[std::size_t(ch)];
-        hline(ras, 43, 43 + len, T);
-        tp.text(0, B - 13, dotted(fmtFixedPrec(up ? lo : hi, 9, 4, '.')), v.fgColor, kWhite);
-        hline(ras, 43, 43 + len, B - 4);
-        tp.text(0, T, dotted(fmtFixedPrec(up ? hi : lo, 9, 4, '.')), v.fgColor, kWhite);
-        hline(ras, right - len, right, T);
-        hline(ras, right - len, right, B - 4);
+        drawPanelScale(s, ras, tp, len, v.panelTop[std::size_t(ch - 1)],
+                       v.panelTop[std::size_t(ch)], up ? lo : hi, up ? hi : lo);
     }
 }
 
-// The pixel sets of a point: the circle, plus the small inner ellipse of a
-// marked channel (pen and fill have one colour, so only the union counts).
+}  // namespace
+
 std::vector<PixelOffset> circleStamp(int r, bool marked) {
     std::vector<PixelOffset> a, b;
     ellipsePixels(-r, -r, r, r, 0, 0, a, b);
@@ -188,11 +206,9 @@ std::vector<PixelOffset> circleStamp(int r, bool marked) {
     return a;
 }
 
-// The points of every shown channel.
-void drawPoints(const State& s, Raster& ras, int width, int height) {
+void drawPoints(const State& s, Raster& ras, int width, int height, PointRules rules) {
     const ViewState& v = s.view;
     const Table& t = s.table;
-    const int n = nShown(s);
     const int vf = std::max(v.viewFirst, 1), vl = std::min(v.viewLast, t.nRows);
     if (vl < vf) return;
     const Extended* tcol = t.cells.column(kTimeCol);
@@ -207,10 +223,11 @@ void drawPoints(const State& s, Raster& ras, int width, int height) {
     const std::string& style = v.symbolName;
     const int rad = v.symbolSize;
     std::vector<uint64_t> seen;
-    for (int ch = 1; ch <= n; ++ch) {
+    for (int ch = std::max(rules.firstChan, 1); ch <= std::min(rules.lastChan, kMaxChannels);
+         ++ch) {
         const bool unmarked = t.chanUnmarked[std::size_t(ch)] == 1;
         const QRgb base = unmarked ? v.fgColor : kBlue;
-        const bool asLine = style == "line" || (v.linesForUnmarked && unmarked);
+        const bool asLine = style == "line" || (rules.linesForUnmarked && unmarked);
         const bool asCircle = !asLine && style == "circle";
         const bool asPoint = !asLine && style == "point";
         const auto stamp = circleStamp(rad, !unmarked);
@@ -220,11 +237,9 @@ void drawPoints(const State& s, Raster& ras, int width, int height) {
         if (dedup) seen.assign((std::size_t(width) * std::size_t(height) + 63) / 64, 0);
         const Extended* val = t.cells.column(ch);
         const uint8_t* here = t.cells.flagColumn(ch);
-        const bool up = uprightChannel(s, ch);
         // panelY of this channel, with its constants taken out of the loop.
-        const Extended top = v.panelTop[std::size_t(ch - 1)], scale = v.yScale;
-        const Extended ref = up ? v.yMax[std::size_t(ch)] : v.yMin[std::size_t(ch)];
-        const Extended sign = up ? -1 : 1;
+        const ValueMap map = valueMap(s, ch);
+        const Extended top = map.top, ref = map.ref, sign = map.sign, scale = v.yScale;
         auto yOf = [&](Extended value) {
             const Extended p = sign * (value - ref) * scale + top;
             if (!(p > -1e9L)) return -1000000000;
@@ -279,9 +294,6 @@ void drawPoints(const State& s, Raster& ras, int width, int height) {
     }
 }
 
-// The fitted curve of every fitted slot in its own panel, with the
-// accuracy band: f in fgColor, f+-sigma red, f+-2 sigma green. Each of the
-// five polylines goes on from its own previous sample.
 void drawFitCurves(State& s, Raster& ras) {
     const int k = std::min(fitCurveCount(s), nShown(s));
     if (k < 1) return;
@@ -309,6 +321,8 @@ void drawFitCurves(State& s, Raster& ras) {
         }
     }
 }
+
+namespace {
 
 bool cursorDrawable(const State& s) {
     const Table& t = s.table;
@@ -371,8 +385,10 @@ std::string statusLine(const State& s, bool cursorMove) {
         const Extended E = statusCycle(s, val);
         Extended ph = E - std::trunc(E);
         if (ph < 0) ph += 1;
-        // A cursor move words it as the drawing's status line never does.
-        text += (cursorMove ? " fase:=" : " phase:=") + fmtFixedPrec(ph, 6, 4, sep);
+        // A cursor move and the all-in-one drawing word it as the channel
+        // panels' drawing never does.
+        const bool fase = cursorMove || s.view.allInOne;
+        text += (fase ? " fase:=" : " phase:=") + fmtFixedPrec(ph, 6, 4, sep);
     }
     return text;
 }
@@ -388,29 +404,32 @@ void drawChannelPanels(State& s, PlotCanvas& canvas) {
     {
         Raster ras(img);
         TextPen tp(img);
-        ras.setPen(v.fgColor);
-        ras.moveTo(43, v.plotTop - 2);
-        ras.lineTo(43, v.plotBottom);
-        ras.moveTo(v.plotRight + 7, v.plotTop - 2);
-        ras.lineTo(v.plotRight + 7, v.plotBottom);
-        const int len = drawTimeAxis(s, ras, tp);
+        drawFrame(v, ras);
+        const int len = drawTimeAxis(s, ras, tp, {});
         computeVisibleWindow(s);
         drawValueAxes(s, ras, tp, len);
         v.colourPeriod = phaseColourPeriod(s);
-        drawPoints(s, ras, img.width(), img.height());
+        drawPoints(s, ras, img.width(), img.height(), {1, nShown(s), v.linesForUnmarked});
         drawFitCurves(s, ras);
     }
+    finishDrawing(s, canvas, img);
+}
+
+void finishDrawing(State& s, PlotCanvas& canvas, QImage& img) {
     canvas.cursorless = img;
     drawCursorMarker(s, img);
     canvas.picture = img;
-    v.label8 = statusLine(s);
-    v.pictureSaved = 0;
+    s.view.label8 = statusLine(s);
+    s.view.pictureSaved = 0;
     enableAfterDrawing(s);
-    v.captionsVisible = true;
+    s.view.captionsVisible = true;
 }
 
 void Pictures(State& s, PlotCanvas& canvas) {
-    drawChannelPanels(s, canvas);
+    if (s.view.allInOne)
+        drawAllInOne(s, canvas);
+    else
+        drawChannelPanels(s, canvas);
 }
 
 void redrawCursor(State& s, PlotCanvas& canvas) {

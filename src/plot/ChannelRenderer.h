@@ -30,8 +30,8 @@ TimeTicks timeTicks(Extended xSpan);
 // copy is kept in canvas.cursorless.
 void drawChannelPanels(State& s, PlotCanvas& canvas);
 
-// The redraw of the plot: the channel panels (the all-in-one drawing joins
-// here when it exists).
+// The redraw of the plot: the all-in-one drawing while "All in one" is
+// checked, else the channel panels.
 void Pictures(State& s, PlotCanvas& canvas);
 
 // A cursor move: the cursor-free copy comes back, then the marker and the

@@ -33,6 +33,8 @@ void enableAfterDrawing(State& s) {
          "SpeedButton9", "SpeedButton2", "SpeedButton10", "SpeedButton12"},
         true);
     set(s, {"N4", "N12", "N1", "N18", "N28", "N30", "N9"}, true);
+    // "Open Text" and "Rules(Eng)" start disabled; a drawing brings them.
+    set(s, {"N17", "RulesEng1"}, true);
 }
 
 void disableOnClean(State& s) {

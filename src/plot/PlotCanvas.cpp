@@ -43,7 +43,7 @@ void ensureGuiApplication() {
 
 QImage blankImage(int w, int h) {
     QImage img(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
-    img.fill(0xffffffffu);
+    if (!img.isNull()) img.fill(0xffffffffu);
     return img;
 }
 

@@ -8,14 +8,28 @@ namespace zyt {
 Raster::Raster(QImage& img)
     : bits_(img.bits()), stride_(img.bytesPerLine()), w_(img.width()), h_(img.height()) {}
 
+void Raster::setPenWidth(int w) {
+    penWidth_ = std::max(w, 1);
+    penStamp_.clear();
+    if (penWidth_ <= 1) return;
+    std::vector<PixelOffset> outline, in;
+    const int lo = -(penWidth_ / 2), hi = lo + penWidth_;
+    ellipsePixels(lo, lo, hi, hi, 0, 0, outline, in);
+    penStamp_ = outline;
+    penStamp_.insert(penStamp_.end(), in.begin(), in.end());
+}
+
 void Raster::lineTo(int x, int y) {
     int x0 = px_, y0 = py_;
     px_ = x;
     py_ = y;
     const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
     const int sx = x0 < x ? 1 : -1, sy = y0 < y ? 1 : -1;
-    // Lines far outside the picture are not walked pixel by pixel.
-    if ((x0 < 0 && x < 0) || (y0 < 0 && y < 0) || (x0 >= w_ && x >= w_) || (y0 >= h_ && y >= h_))
+    // Lines far outside the picture are not walked pixel by pixel (a wide
+    // pen reaches its half width further).
+    const int m = penWidth_ / 2 + 1;
+    if ((x0 < -m && x < -m) || (y0 < -m && y < -m) || (x0 >= w_ + m && x >= w_ + m) ||
+        (y0 >= h_ + m && y >= h_ + m))
         return;
     if (dx > 4 * (w_ + h_) || -dy > 4 * (w_ + h_)) {
         // A line reaching far outside: clip it to the picture (plus a
@@ -43,7 +57,7 @@ void Raster::lineTo(int x, int y) {
         px_ = cx0;
         py_ = cy0;
         lineTo(cx1, cy1);
-        if (t1 < 1) pixel(cx1, cy1, pen_);
+        if (t1 < 1) plot(cx1, cy1);
         px_ = keepX;
         py_ = keepY;
         return;
@@ -51,7 +65,7 @@ void Raster::lineTo(int x, int y) {
     int err = dx + dy;
     long guard = long(dx) - long(dy) + 1;
     while (!(x0 == x && y0 == y) && guard-- > 0) {
-        pixel(x0, y0, pen_);
+        plot(x0, y0);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -62,6 +76,7 @@ void Raster::lineTo(int x, int y) {
             y0 += sy;
         }
     }
+    if (penWidth_ > 1) plot(x, y);  // a wide line keeps its end: joins stay round
 }
 
 void ellipsePixels(int x1, int y1, int x2, int y2, int ox, int oy,

@@ -19,6 +19,9 @@ class Raster {
     explicit Raster(QImage& img);
 
     void setPen(QRgb c) { pen_ = c; }
+    // Lines wider than one pixel are drawn with a round pen of this
+    // diameter centred on the one-pixel line (which then keeps its end).
+    void setPenWidth(int w);
     void setFill(QRgb c) { fill_ = c; }
     QRgb pen() const { return pen_; }
 
@@ -44,12 +47,20 @@ class Raster {
     }
 
   private:
+    void plot(int x, int y) {
+        if (penWidth_ <= 1)
+            pixel(x, y, pen_);
+        else
+            stamp(penStamp_, x, y, pen_);
+    }
     QRgb* row(int y) { return reinterpret_cast<QRgb*>(bits_ + std::ptrdiff_t(y) * stride_); }
     uchar* bits_;
     std::ptrdiff_t stride_;
     int w_, h_;
     QRgb pen_ = 0xff000000u, fill_ = 0xffffffffu;
     int px_ = 0, py_ = 0;
+    int penWidth_ = 1;
+    std::vector<PixelOffset> penStamp_;
 };
 
 // The pixels of the ellipse in the box [x1, x2) x [y1, y2), relative to

@@ -87,10 +87,16 @@ void initialiseViewState(State& s) {
     s.menu.errorbar1 = true;
 }
 
+void takeSymbolFromDialog(State& s) {
+    s.view.symbolName = s.pictures.symbolShapeField;
+    s.view.symbolSize = s.pictures.symbolRadiusField;
+}
+
 void afterLoad(State& s) {
     s.view.spinMax = std::max(s.table.lastChan, 1);
     s.view.spinValue = std::clamp(s.table.nChan, 1, s.view.spinMax);
     computeRanges(s);
+    takeSymbolFromDialog(s);
     enableAfterLoad(s);
 }
 
@@ -197,6 +203,20 @@ void setDrawingGeometry(State& s) {
     if (v.xSpan == 0) v.xSpan = 1;
     v.xScale = (v.plotRight - v.plotLeft) / v.xSpan;
     if (v.ySpanSum == 0) v.ySpanSum = 1e-30L;
+    if (v.allInOne) {
+        // The common range takes in every loaded channel (hidden ones too);
+        // the scale stays that of the shown channels' merged range.
+        PictureState& p = s.pictures;
+        p.allMax = v.yMax[1];
+        p.allMin = v.yMin[1];
+        const int last = std::clamp(s.table.lastChan, 0, kMaxChannels);
+        for (int ch = 1; ch <= last; ++ch) {
+            p.allMax = std::max(p.allMax, v.yMax[std::size_t(ch)]);
+            p.allMin = std::min(p.allMin, v.yMin[std::size_t(ch)]);
+        }
+        v.yScale = (v.plotBottom - v.plotTop - 18) / v.ySpanSum;
+        return;
+    }
     v.yScale = (v.plotBottom - v.plotTop - 14 - 4 * nChan) / v.ySpanSum;
 }
 
@@ -217,12 +237,19 @@ int plotX(const ViewState& v, Extended t) {
     return roundPixel((t - v.xLeft) * v.xScale + v.plotLeft);
 }
 
-int panelY(const State& s, int ch, Extended val) {
+ValueMap valueMap(const State& s, int ch) {
     const ViewState& v = s.view;
     const std::size_t c = std::size_t(std::clamp(ch, 1, kMaxChannels));
-    const Extended top = v.panelTop[c - 1];
-    if (uprightChannel(s, ch)) return roundPixel((v.yMax[c] - val) * v.yScale + top);
-    return roundPixel((val - v.yMin[c]) * v.yScale + top);
+    const bool up = uprightChannel(s, ch);
+    if (v.allInOne)
+        return {Extended(v.panelTop[0]), up ? s.pictures.allMax : s.pictures.allMin,
+                Extended(up ? -1 : 1)};
+    return {Extended(v.panelTop[c - 1]), up ? v.yMax[c] : v.yMin[c], Extended(up ? -1 : 1)};
+}
+
+int panelY(const State& s, int ch, Extended val) {
+    const ValueMap m = valueMap(s, ch);
+    return roundPixel(m.sign * (val - m.ref) * s.view.yScale + m.top);
 }
 
 Extended timeAtX(const ViewState& v, int x) {
@@ -238,10 +265,8 @@ int panelAtY(const State& s, int y) {
 }
 
 Extended valueAtY(const State& s, int ch, int y) {
-    const ViewState& v = s.view;
-    const std::size_t c = std::size_t(std::clamp(ch, 1, kMaxChannels));
-    const Extended d = (y - v.panelTop[c - 1]) / v.yScale;
-    return uprightChannel(s, ch) ? v.yMax[c] - d : v.yMin[c] + d;
+    const ValueMap m = valueMap(s, ch);
+    return m.ref + m.sign * (y - m.top) / s.view.yScale;
 }
 
 bool setSpinMax(State& s, int max) {
@@ -293,7 +318,10 @@ bool zoomBy(State& s, bool in, bool button) {
             v.xLeft = v.xRight - v.xSpan;
         }
     }
-    if (button) v.shiftDir = true;
+    if (button) {
+        takeSymbolFromDialog(s);
+        v.shiftDir = true;
+    }
     return true;
 }
 }  // namespace
@@ -395,6 +423,7 @@ bool initialWindow(State& s) {
     if (!haveData(s)) return false;
     s.view.pictureSaved = 0;
     wholeRange(s);
+    takeSymbolFromDialog(s);
     return true;
 }
 

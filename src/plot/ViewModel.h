@@ -33,7 +33,8 @@ void computeVisibleWindow(State& s);
 
 // The drawing geometry of a channel-panel drawing: plotLeft 50, plotRight
 // W - 11, plotTop/plotBottom from panelTop, xScale, yScale (xSpan 0 -> 1,
-// ySpanSum 0 -> 1e-30).
+// ySpanSum 0 -> 1e-30). In the all-in-one view the common panel's: allMax
+// and allMin over channels 1..lastChan and yScale with 18 pixels of margin.
 void setDrawingGeometry(State& s);
 
 // Channel ch is drawn with larger values higher when the "Non-Reverse Y
@@ -43,8 +44,16 @@ bool uprightChannel(const State& s, int ch);
 // are clamped to +-1e9 so that they stay representable.
 int plotX(const ViewState& v, Extended t);
 // Round((yMax - v) * yScale + panelTop[ch-1]) upright, else
-// Round((v - yMin) * yScale + panelTop[ch-1]).
+// Round((v - yMin) * yScale + panelTop[ch-1]). In the all-in-one view every
+// channel maps into the common panel: allMax/allMin and panelTop[0], each
+// channel keeping its own direction.
 int panelY(const State& s, int ch, Extended v);
+// The same mapping as y = top + sign * (v - ref) * yScale, for loops that
+// take the constants out.
+struct ValueMap {
+    Extended top, ref, sign;
+};
+ValueMap valueMap(const State& s, int ch);
 // The inverses: time of pixel column x; panel of pixel row y (0 when y is
 // above panel 1 or below the last) and the value there.
 Extended timeAtX(const ViewState& v, int x);
@@ -83,6 +92,10 @@ bool showSingleChannel(State& s);
 // The view's start values: the controls' start states, "error bar (else
 // point)" checked.
 void initialiseViewState(State& s);
+
+// The point style as the Symbol dialog's fields give it (open, zoom,
+// unzoom, Initial and Add Fig read it again).
+void takeSymbolFromDialog(State& s);
 
 // What follows every load (Open, reLoad, Add Data, the command line,
 // Generate Random, Open periodogram): the selector's maximum and value :=

@@ -33,11 +33,11 @@ const std::vector<ActionSpec>& actionTable() {
         // Menu rows: designer name, caption, menu, -, enabled, checkable, checked,
         // handler or state command. Shortcuts: edit/MenuShortcuts.cpp.
         {"SpeedButton1", "Open", P::ToolBar, QStyle::SP_DialogOpenButton, true, false, false, &M::N10Click},
-        {"SpeedButton2", "Добавить рисунок", P::ToolBar, QStyle::SP_FileDialogNewFolder, false, false, false, nullptr},
-        {"SpeedButton4", "Save", P::ToolBar, QStyle::SP_DialogSaveButton, false, false, false, nullptr},
-        {"SpeedButton3", "Print Figure", P::ToolBar, QStyle::SP_FileDialogDetailedView, false, false, false, nullptr},
-        {"SpeedButton9", "Подписи к осям", P::ToolBar, QStyle::SP_FileDialogInfoView, false, false, false, nullptr},
-        {"SpeedButton11", "Color", P::ToolBar, QStyle::SP_DesktopIcon, true, false, false, nullptr},
+        {"SpeedButton2", "Добавить рисунок", P::ToolBar, QStyle::SP_FileDialogNewFolder, false, false, false, &M::SpeedButton2Click},
+        {"SpeedButton4", "Save", P::ToolBar, QStyle::SP_DialogSaveButton, false, false, false, &M::N4Click},
+        {"SpeedButton3", "Print Figure", P::ToolBar, QStyle::SP_FileDialogDetailedView, false, false, false, &M::N12Click},
+        {"SpeedButton9", "Подписи к осям", P::ToolBar, QStyle::SP_FileDialogInfoView, false, false, false, &M::j1Click},
+        {"SpeedButton11", "Color", P::ToolBar, QStyle::SP_DesktopIcon, true, false, false, &M::N22Click},
         {"SpeedButton14", "Общие сведения", P::ToolBar, QStyle::SP_MessageBoxInformation, true, false, false, &M::showGeneralInfo},
         {"SpeedButton8", "Правила пользования", P::ToolBar, QStyle::SP_DialogHelpButton, true, false, false, &M::showRules},
         {"SpeedButton5", "Zoom", P::ToolBar, QStyle::SP_ArrowUp, false, false, false, &M::zoomClick},
@@ -61,6 +61,13 @@ const std::vector<ActionSpec>& actionTable() {
         {"openinifile1", "Open ini File", P::File, none, true, false, false, &M::openinifile1Click},
         {"openperiodogram1", "Open periodogram", P::File, none, true, false, false, &M::openperiodogram1Click},
         {"GenerateRandom1", "Generate Random", P::File, none, true, false, false, &M::GenerateRandom1Click},
+        // Pictures (PictureHandlers.cpp).
+        {"N4", "Save Image As", P::File, none, false, false, false, &M::N4Click},
+        {"N12", "&Print", P::File, none, false, false, false, &M::N12Click},
+        {"N9", "Add Fig", P::File, none, false, false, false, &M::N9Click},
+        {"N16", "Open Image", P::File, none, true, false, false, &M::N16Click},
+        {"Savepltfile1", "Save plt file", P::File, none, true, false, false, &M::Savepltfile1Click},
+        {"N17", "Open Text", P::File, none, false, false, false, &M::N17Click},
         {"N7", "E&xit", P::File, none, true, false, false, &M::N7Click},
 
         // Approximation menu (ApproximationHandlers.cpp).
@@ -72,6 +79,10 @@ const std::vector<ActionSpec>& actionTable() {
         {"Detrending1", "De-trending (only polynomial trend)", P::Approximation, none, true, false, false, &M::Detrending1Click},
         {"Addcolorsaschanelsuseaproxymations1", "Add colors as chanels use aproxymations", P::Approximation, none, true, false, false, &M::Addcolorsaschanelsuseaproxymations1Click},
         {"saveapproximation05151", "Phase -0.5..1.5", P::Approximation, none, true, true, false, &M::saveapproximation05151Click},
+        // Nightly runs (NightlyHandlers.cpp).
+        {"Nightlymean1", "&Nightly mean", P::Approximation, none, true, false, false, &M::Nightlymean1Click},
+        {"ChannelMean1", "Channel Mean", P::Approximation, none, true, false, false, &M::ChannelMean1Click},
+        {"jd05", "jd=trunc(T0-0.5)", P::Approximation, none, true, true, false, &M::jd05Click, nullptr, "Naming the files with runs with changing JD"},
 
         // Extrema menu.
 
@@ -82,8 +93,16 @@ const std::vector<ActionSpec>& actionTable() {
         {"N31", "Clean", P::Form, none, true, false, false, &M::N31Click},
         {"N30", "Report on file", P::Form, none, false, false, false, &M::N30Click},
         {"N28", "Initial", P::Form, none, false, false, false, &M::N28Click},
+        {"N18", "Data", P::Form, none, false, false, false, &M::N18Click},
+        {"N13", "Columns", P::Form, none, false, false, false, &M::unassignedClick},
 
-        // Options menu.
+        // Options menu (PictureHandlers.cpp).
+        {"N15", "Symbol", P::Options, none, true, false, false, &M::N15Click},
+        {"N22", "Color", P::Options, none, true, false, false, &M::N22Click},
+        {"j1", "Captions", P::Options, none, true, false, false, &M::j1Click},
+        {"Allinonesetings1", "All in one setings", P::Options, none, true, false, false, &M::Allinonesetings1Click},
+        {"phasecolorsetings1", "phase color setings", P::Options, none, true, false, false, &M::phasecolorsetings1Click},
+        {"errorbar1", "error bar (else point)", P::Options, none, false, true, true, &M::errorbar1Click},
 
         // View menu (ViewHandlers.cpp; the transforms run on the state).
         {"leftedgeoncursor1", "left  edge on cursor  ([)", P::View, none, true, false, false, &M::leftedgeoncursor1Click},
@@ -91,6 +110,8 @@ const std::vector<ActionSpec>& actionTable() {
         {"CenteronCursor1", "Center on Cursor      (E)", P::View, none, true, false, false, &M::CenteronCursor1Click},
         {"Phase02", "Phase 0..2", P::View, none, true, true, false, &M::Phase02Click},
         {"mag1", "Non-Reverse Y &Axis", P::View, none, true, true, false, &M::mag1Click},
+        {"Allinone1", "All in one", P::View, none, true, true, false, &M::Allinone1Click},
+        {"channelchannel1", "Channel-Channel", P::View, none, false, false, false, &M::unassignedClick},
         {"InverseYaxisforcurrentchannel1", "Inverse Y-axis for current channel", P::View, none, true, false, false, &M::InverseYaxisforcurrentchannel1Click},
         {"originaldata1", "Original &Data", P::View, none, true, false, false, &M::originaldata1Click},
         {"differencies1", "D&ifferencies", P::View, none, true, false, false, &M::differencies1Click},
@@ -134,6 +155,8 @@ const std::vector<ActionSpec>& actionTable() {
 
         // Period menu.
         {"Computeephemeris1", "Compute ephemeris", P::Period, none, true, false, false, &M::Computeephemeris1Click},
+        {"period1", "periodogram", P::Period, none, true, false, false, &M::period1Click},
+        {"geometric1", "geometric mean", P::Period, none, true, false, false, &M::geometric1Click},
 
         // Color menu.
         {"Addnewcolor1", "Add new channel", P::Color, none, true, false, false, &M::Addnewcolor1Click},
@@ -141,6 +164,7 @@ const std::vector<ActionSpec>& actionTable() {
         // Help menu (HelpHandlers.cpp).
         {"Generalinformation1", "Общие сведения", P::Help, none, true, false, false, &M::showGeneralInfo},
         {"Rules1", "Правила пользования", P::Help, none, true, false, false, &M::showRules},
+        {"RulesEng1", "Rules(Eng)", P::Help, none, false, false, false, &M::RulesEng1Click},
     };
     // clang-format on
     return table;

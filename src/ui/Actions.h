@@ -46,6 +46,7 @@ struct ActionSpec {
     bool checked;                    // at start
     Handler handler;                 // the window's handler, or
     StateCommand command = nullptr;  // a state command without a dialog
+    const char* hint = nullptr;      // shown when the pointer rests on the item
     bool built() const { return handler != nullptr || command != nullptr; }
 };
 

@@ -14,12 +14,14 @@
 #include "io/TextFile.h"
 
 namespace zyt {
-namespace {
+
 QPushButton* button(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     return b;
 }
+
+namespace {
 QLabel* label(QWidget* parent, const char* name, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);

@@ -13,8 +13,12 @@ class QLineEdit;
 class QRadioButton;
 class QComboBox;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace zyt {
+
+// A push button with its designer name.
+QPushButton* button(QWidget* parent, const char* name, const QString& text);
 
 // TForm5 "Отчет о файле": labels Label1..Label4, shown empty; "OK" hides it.
 class ReportDialog : public QDialog {

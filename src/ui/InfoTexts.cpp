@@ -53,7 +53,13 @@ QString rulesIntroText() {
         "its accuracy: one sigma red, two sigma green. Choosing it again hides the fit; the "
         "Approximation tool button fits again with the same model. \"coefficients of a "
         "polynomial\" "
-        "shows koef.info; the fit reports koef.info and aproxy.dat go into the working folder.\n\n"
+        "shows koef.info; the fit reports koef.info and aproxy.dat go into the working folder.\n"
+        "7. View / All in one draws every channel in one panel; Options sets the symbol, the "
+        "colour, the captions over the plot (drag them with the mouse), the phase colours and the "
+        "error bars.\n"
+        "8. File / Save Image As draws the plot anew for publication at a chosen size: a name "
+        "ending in .png gives a lossless PNG, .pdf a vector PDF, any other name a JPEG. File / "
+        "Print prints the plot with its captions; Save plt file writes plotter commands.\n\n"
         "Keys:\n");
 }
 

@@ -35,6 +35,9 @@
 #include "ui/FitDialogs.h"
 #include "ui/InfoTexts.h"
 #include "ui/KeyDispatch.h"
+#include "ui/PictureDialogs.h"
+#include "ui/NightlyDialogs.h"
+#include "ui/PeriodogramDialogs.h"
 #include "ui/PlotWidget.h"
 #include "ui/PredictionDialogs.h"
 #include "ui/TransformDialogs.h"
@@ -93,16 +96,23 @@ QString MainWindow::dialogFolder() const {
 
 void MainWindow::createDialogs() {
     form5_ = new ReportDialog(this);
+    createPictureDialogs(4);
     form7_ = new InfoWindow("TForm7", QStringLiteral("Общие сведения"), this);
     form7_->setText(generalInfoText());
     form8_ = new InfoWindow("TForm8", QStringLiteral("Правила пользования"), this);
     form8_->setText(rulesText());
     form9_ = new SavePlotDialog(this);
+    for (int number : {12, 13, 14, 15}) createPictureDialogs(number);
     form19_ = new AirmassWindow(s_, this);
     form20_ = new ExitDialog(this);
     form23_ = new PolynomialWindow(s_, this);
+    form24_ = new PeriodogramWindow(s_, reporter_, this);
+    tbary_ = new BaryWindow(s_, reporter_, this);
+    form27_ = new RunNameDialog(this);
+    createPictureDialogs(28);
     form29_ = new CoefficientsWindow(this);
     form30_ = new GenerateRandomDialog(this);
+    for (int number : {31, 32}) createPictureDialogs(number);
     linearDialog_ = new LinearTransformDialog(s_.table.decimalSep, this);  // TForm33
     form34_ = new PredictionWindow(s_, reporter_, this);
     splitDialog_ = new SplitDialog(this);  // TForm35
@@ -119,7 +129,6 @@ void MainWindow::createDialogs() {
         if (n.isEmpty()) return std::nullopt;
         return n.toStdString();
     };
-    tbary_ = new BaryWindow(s_, reporter_, this);
 }
 
 void MainWindow::buildActions() {
@@ -138,6 +147,10 @@ void MainWindow::buildActions() {
         act->setCheckable(a.checkable);
         act->setChecked(a.checked);
         act->setEnabled(a.enabled);
+        if (a.hint) {
+            act->setToolTip(QString::fromUtf8(a.hint));
+            if (a.place != Place::ToolBar) menus.at(a.place)->setToolTipsVisible(true);
+        }
         if (a.handler) {
             const Handler h = a.handler;
             connect(act, &QAction::triggered, this, [this, h] { (this->*h)(); });
@@ -301,6 +314,10 @@ void MainWindow::syncFromState() {
     actions_["Phase02"]->setChecked(s_.view.phase02);
     actions_["evenchanneliserror1"]->setChecked(s_.menu.evenchanneliserror1);
     actions_["saveapproximation05151"]->setChecked(s_.fit.saveapproximation05151);
+    actions_["Allinone1"]->setChecked(s_.view.allInOne);
+    actions_["errorbar1"]->setChecked(s_.menu.errorbar1);
+    actions_["errorbar1"]->setEnabled(s_.menu.errorbar1Enabled);
+    if (form15_ && form15_->isVisible()) form15_->refresh();
     actions_["N25"]->setChecked(s_.menu.N25);
     actions_["N26"]->setChecked(s_.menu.N26);
     actions_["N27"]->setChecked(s_.menu.N27);

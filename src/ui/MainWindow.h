@@ -5,6 +5,8 @@
 // done by the functions of the headless layers; this class shows, asks and
 // calls. MainWindow.cpp is the wiring; the handlers of each menu live in a
 // file of their own (FileHandlers.cpp, ViewHandlers.cpp, ...).
+#include <QColor>
+#include <QFont>
 #include <QMainWindow>
 #include <functional>
 #include <map>
@@ -27,6 +29,7 @@ class QSpinBox;
 class QToolButton;
 class QFrame;
 class QMenu;
+class QPrinter;
 
 namespace zyt {
 
@@ -47,6 +50,16 @@ class CoefficientsWindow;
 class BaryWindow;
 class AirmassWindow;
 class PredictionWindow;
+class CaptionsDialog;
+class SymbolDialog;
+class ImageWindow;
+class TextWindow;
+class DataWindow;
+class PictureSizeDialog;
+class AllInOneDialog;
+class PhaseColourDialog;
+class PeriodogramWindow;
+class RunNameDialog;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -84,6 +97,14 @@ class MainWindow : public QMainWindow {
     void GenerateRandom1Click();
     void saveinifile1Click();
     void openinifile1Click();
+    // Pictures of the File menu and their tool buttons (PictureHandlers.cpp).
+    void N4Click();   // Save Image As
+    void N12Click();  // Print
+    void N9Click();   // Add Fig
+    void SpeedButton2Click();
+    void N16Click();  // Open Image
+    void Savepltfile1Click();
+    void N17Click();  // Open Text
     // Exit (ExitHandlers.cpp).
     void N7Click();           // Exit (the question about the picture)
     void exitWithQuestion();  // Esc
@@ -98,6 +119,10 @@ class MainWindow : public QMainWindow {
     void Addcolorsaschanelsuseaproxymations1Click();
     void saveapproximation05151Click();  // Phase -0.5..1.5
     void SpeedButton16Click();
+    // Nightly runs in the Approximation menu (NightlyHandlers.cpp).
+    void Nightlymean1Click();
+    void ChannelMean1Click();
+    void jd05Click();  // jd=trunc(T0-0.5)
     // Extrema menu.
 
     // Form menu (FormHandlers.cpp).
@@ -107,7 +132,23 @@ class MainWindow : public QMainWindow {
     void N31Click();
     void N30Click();
     void N28Click();
-    // Options menu.
+    void N18Click();  // Data
+    // Items that no command uses: shown, never enabled.
+    void unassignedClick() {}
+    // Options menu (PictureHandlers.cpp).
+    void N15Click();  // Symbol
+    void N22Click();  // Color, also the tool button
+    void j1Click();   // Captions, also the tool button
+    void Allinonesetings1Click();
+    void phasecolorsetings1Click();
+    void errorbar1Click();
+    void Allinone1Click();  // View menu
+    void RulesEng1Click();  // Help menu
+    // The choosers of the pictures; tests replace them. Nothing = Cancel.
+    std::function<std::optional<std::string>()> chooseExportFile;
+    std::function<bool(QPrinter&)> choosePrinter;
+    std::function<std::optional<QColor>(const QColor&)> chooseColour;
+    std::function<std::optional<QFont>(const QFont&)> chooseFont;
 
     // View menu, the zoom and shift buttons and the channel selector
     // (ViewHandlers.cpp).
@@ -139,6 +180,8 @@ class MainWindow : public QMainWindow {
 
     // Period menu.
     void Computeephemeris1Click();  // the window "Prediction of Extrema" (PredictionHandlers.cpp)
+    void period1Click();     // periodogram (PeriodHandlers.cpp)
+    void geometric1Click();  // geometric mean
 
     // Color menu.
     void Addnewcolor1Click();  // Add new channel (FileHandlers.cpp: a reader)
@@ -156,6 +199,8 @@ class MainWindow : public QMainWindow {
     LineListDialog* lineListDialog() { return form38_; }
     PolynomialWindow* polynomialWindow() { return form23_; }
     CoefficientsWindow* coefficientsWindow() { return form29_; }
+    PeriodogramWindow* periodogramWindow() { return form24_; }
+    RunNameDialog* runNameDialog() { return form27_; }
 
     // The plot area changed size.
     void plotResized(int w, int h);
@@ -234,8 +279,23 @@ class MainWindow : public QMainWindow {
 
     // Dialogs of the Period menu.
     PredictionWindow* form34_ = nullptr;
+    RunNameDialog* form27_ = nullptr;  // run name of "&Nightly mean"
+
+    // Dialogs of the Period menu.
+    PeriodogramWindow* form24_ = nullptr;
 
     // Dialogs of the pictures and their appearance.
+    CaptionsDialog* form4_ = nullptr;
+    SymbolDialog* form12_ = nullptr;
+    ImageWindow* form13_ = nullptr;
+    TextWindow* form14_ = nullptr;
+    DataWindow* form15_ = nullptr;
+    PictureSizeDialog* form28_ = nullptr;
+    AllInOneDialog* form31_ = nullptr;
+    PhaseColourDialog* form32_ = nullptr;
+    void createPictureDialogs(int number);
+    void printPlot();
+    void addFigure(bool fromButton);
 };
 
 }  // namespace zyt

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/script/ScriptRunner.h"
+#include "support/ScriptInFolder.h"
 #include "support/TempDir.h"
 
 namespace zyt {
@@ -15,26 +16,7 @@ using test::TempDir;
 
 // Runs a script with the working directory in a fresh folder, where the fit
 // reports are written.
-struct FitRun {
-    TempDir dir;
-    int code = 0;
-    std::string out, err;
-    void run(const std::string& script) {
-        const auto old = std::filesystem::current_path();
-        std::filesystem::current_path(dir.path());
-        auto s = std::make_unique<State>();
-        initialiseState(*s);
-        std::ostringstream o, e;
-        ScriptRunner r(*s, o, e);
-        code = r.run(script);
-        std::filesystem::current_path(old);
-        out = o.str();
-        err = e.str();
-    }
-    bool has(const std::string& line) const {
-        return out.find("\n" + line + "\n") != std::string::npos;
-    }
-};
+using FitRun = test::ScriptInFolder;
 
 std::string lineData() {
     std::string text;

@@ -177,7 +177,8 @@ TEST_F(ControlPictures, LinesAndErrorBars) {
 
 TEST_F(ControlPictures, SingleChannelViewAfterZoom) {
     buildThree(320, 200);
-    s->view.symbolName = "point";
+    // Zoom takes the point style from the Symbol dialog's fields.
+    s->pictures.symbolShapeField = "point";
     showSingleChannel(*s);
     zoomIn(*s);
     computeVisibleWindow(*s);
@@ -236,7 +237,7 @@ struct FitDrawFixture : DrawFixture {
                 t.chanUnmarked[std::size_t(ch)] = 1;
             }
         t.nChan = t.lastChan = channels;
-        s->view.symbolName = "point";
+        s->pictures.symbolShapeField = "point";  // the load takes it
         s->fit.polyDeg = 1;
         s->fit.trigDeg1 = 0;
         s->fit.fitAllChannels = channels > 1;

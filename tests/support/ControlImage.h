@@ -1,6 +1,9 @@
 #pragma once
 // Compares a drawn picture with a control image kept under
-// tests/data/images/NAME.png, pixel for pixel.
+// tests/data/images/NAME.png, pixel for pixel, or within a tolerance: a
+// pixel whose colour channels all lie within `channel` of the control's
+// counts as equal, and up to `fraction` of the pixels may differ more (a
+// decoded JPEG, say).
 //
 // ZYT_UPDATE_CONTROL_IMAGES=1 writes the picture as the new control image
 // instead (look at it before committing it). On a mismatch the picture and a
@@ -10,6 +13,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -23,8 +27,18 @@ inline std::string controlImagePath(const std::string& name) {
     return std::string(ZYT_TEST_DATA) + "/images/" + name + ".png";
 }
 
-inline ::testing::AssertionResult matchesControlImage(const QImage& drawn,
-                                                      const std::string& name) {
+struct Tolerance {
+    int channel = 0;
+    double fraction = 0;
+};
+
+inline bool closeColours(QRgb a, QRgb b, int channel) {
+    return std::abs(qRed(a) - qRed(b)) <= channel && std::abs(qGreen(a) - qGreen(b)) <= channel &&
+           std::abs(qBlue(a) - qBlue(b)) <= channel;
+}
+
+inline ::testing::AssertionResult matchesControlImage(const QImage& drawn, const std::string& name,
+                                                      Tolerance tol = {}) {
     const QImage img = drawn.convertToFormat(QImage::Format_RGB32);
     const QString path = QString::fromStdString(controlImagePath(name));
     const char* update = std::getenv("ZYT_UPDATE_CONTROL_IMAGES");
@@ -52,7 +66,7 @@ inline ::testing::AssertionResult matchesControlImage(const QImage& drawn,
         const QRgb* b = reinterpret_cast<const QRgb*>(want.constScanLine(y));
         QRgb* d = reinterpret_cast<QRgb*>(diff.scanLine(y));
         for (int x = 0; x < img.width(); ++x) {
-            if ((a[x] & 0xffffffu) == (b[x] & 0xffffffu)) {
+            if ((a[x] & 0xffffffu) == (b[x] & 0xffffffu) || closeColours(a[x], b[x], tol.channel)) {
                 const int g = 192 + qGray(b[x]) / 4;
                 d[x] = qRgb(g, g, g);
                 continue;
@@ -66,7 +80,9 @@ inline ::testing::AssertionResult matchesControlImage(const QImage& drawn,
             }
         }
     }
-    if (differing == 0) return ::testing::AssertionSuccess();
+    if (differing == 0 ||
+        double(differing) <= tol.fraction * double(img.width()) * double(img.height()))
+        return ::testing::AssertionSuccess();
     img.save(QString::fromStdString(name + ".actual.png"), "PNG");
     diff.save(QString::fromStdString(name + ".diff.png"), "PNG");
     return ::testing::AssertionFailure()

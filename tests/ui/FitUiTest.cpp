@@ -187,21 +187,8 @@ double lineAt(double t) {
     return 3 + 0.5 * t;
 }
 
-struct FitWindowFixture : ::testing::Test {
-    test::TempDir dir;
-    std::filesystem::path oldCwd = std::filesystem::current_path();
-    std::unique_ptr<State> s = std::make_unique<State>();
-    std::unique_ptr<MainWindow> w;
-    std::vector<std::string> messages;
-
-    void SetUp() override {
-        app();
-        std::filesystem::current_path(dir.path());  // koef.info and aproxy.dat go here
-    }
-    void TearDown() override {
-        w.reset();
-        std::filesystem::current_path(oldCwd);
-    }
+// koef.info and aproxy.dat go to the test's folder.
+struct FitWindowFixture : WindowInFolder {
     // Opens a file of rows t, y_1.. (y_2 = 1 + 0.2 t exactly, y_3 = 2 - 0.1 t).
     void open(int channels) {
         std::string text;
@@ -211,18 +198,9 @@ struct FitWindowFixture : ::testing::Test {
             if (channels >= 3) text += " " + std::to_string(2 - 0.1 * i);
             text += "\r\n";
         }
-        const std::string file = dir.write("line.dat", text);
-        initialiseViewState(*s);
-        w = std::make_unique<MainWindow>(*s);
-        w->reporter().intercept = [this](const std::string& m) { messages.push_back(m); };
-        w->resize(800, 600);
-        w->show();
-        QApplication::processEvents();
-        w->chooseOpenFiles = [file] { return std::vector<std::string>{file}; };
-        w->N10Click();
+        openFile(dir.write("line.dat", text));
         ASSERT_EQ(s->table.nRows, 11);
     }
-    QAction* action(const char* name) { return w->findChild<QAction*>(name); }
     // "Polynomial" with the dialog answered by `button` after filling `fields`.
     void polynomial(const Fields& fields, const char* button = "Button1") {
         PolynomialWindow& d = *w->polynomialWindow();
@@ -350,7 +328,8 @@ TEST_F(FitWindowFixture, ApproximationMenuHoldsItsItemsInOrder) {
     EXPECT_EQ(menu->title(), "&Approximation");
     QStringList names;
     for (QAction* a : menu->actions()) names << a->objectName();
-    EXPECT_EQ(names,
+    // The fit's items first; other commands of the menu follow them.
+    EXPECT_EQ(names.mid(0, 8),
               (QStringList{"N1", "coefficientsofapolynomial1", "saveapproxymation1",
                            "saveorijianl1", "otbelivanie1", "Detrending1",
                            "Addcolorsaschanelsuseaproxymations1", "saveapproximation05151"}));

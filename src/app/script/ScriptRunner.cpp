@@ -144,6 +144,9 @@ ScriptRunner::ScriptRunner(State& state, std::ostream& out, std::ostream& err)
     registerFitCommands(*this);
     registerPlotCommands(*this);
     registerCorrectionCommands(*this);
+    registerPictureCommands(*this);
+    registerPeriodogramCommands(*this);
+    registerNightlyCommands(*this);
     registerTimingCommands(*this);
 }
 

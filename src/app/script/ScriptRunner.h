@@ -131,6 +131,13 @@ void registerPlotCommands(ScriptRunner& r);
 // The barycentric correction, name resolver, airmass, extinction and the
 // prediction of extrema (CorrectionCommands.cpp).
 void registerCorrectionCommands(ScriptRunner& r);
+// The all-in-one view, appearance, picture export and plt file
+// (PictureCommands.cpp).
+void registerPictureCommands(ScriptRunner& r);
+// The Period menu: periodogram, geometric mean (PeriodogramCommands.cpp).
+void registerPeriodogramCommands(ScriptRunner& r);
+// Nightly runs, channel means, "jd=trunc(T0-0.5)" (NightlyCommands.cpp).
+void registerNightlyCommands(ScriptRunner& r);
 // "HH:MM:SS" (or "+DD:MM:SS") into three dialog fields; a missing part is "0".
 void sexagesimalArg(const std::string& text, std::string* out);
 // The time standards, the Kwee-van Woerden extrema and the AAVSO report
