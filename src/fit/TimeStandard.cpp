@@ -49,6 +49,11 @@ void hermite(const double p[2][3], const double v[2][3], double u, double out[3]
 
 }  // namespace
 
+std::string timeStandardNote(TimeStandard s) {
+    if (s == TimeStandard::Unknown) return "";
+    return std::string("  time: ") + timeStandardName(s);
+}
+
 TimeConverter::TimeConverter(Extended raHours, Extended decDeg) {
     const double a = double(raHours * 15) * ERFA_DD2R, d = double(decDeg) * ERFA_DD2R;
     n_[0] = std::cos(d) * std::cos(a);

@@ -35,6 +35,8 @@
 // TDB - TT): the error stays under 1 microsecond while a million times of
 // a night cost two ephemeris evaluations. A converter keeps that one-day
 // cache: use one per thread.
+#include <string>
+
 #include "core/Extended.h"
 #include "fit/TimingState.h"
 
@@ -44,6 +46,11 @@ inline constexpr Extended kReducedJdBase = 2400000;
 // UTC's first day, 1960-01-01, and the last day converted (3000-01-01).
 inline constexpr Extended kFirstUtcJd = 2436934.5L;
 inline constexpr Extended kLastConvertedJd = 2816787.5L;
+
+// The words that headers of result files carrying times end with:
+// "  time: BJD_TDB"; nothing while the standard is unknown, so that such
+// files stay as they were.
+std::string timeStandardNote(TimeStandard s);
 
 enum class TimeStatus { Ok, Dubious, Outside };
 

@@ -164,9 +164,4 @@ std::string captionWithStandard(const State& s) {
     return s.caption + " [" + timeStandardName(s.timing.standard) + "]";
 }
 
-std::string timeStandardNote(const State& s) {
-    if (s.timing.standard == TimeStandard::Unknown) return "";
-    return std::string("  time: ") + timeStandardName(s.timing.standard);
-}
-
 }  // namespace zyt

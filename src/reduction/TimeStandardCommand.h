@@ -55,8 +55,4 @@ Effects baryDialogCommand(State& s, Reporter& rep);
 // caption alone while the standard is unknown.
 std::string captionWithStandard(const State& s);
 
-// The words that result headers carrying times end with: "  time: BJD_TDB",
-// or "" while the standard is unknown.
-std::string timeStandardNote(const State& s);
-
 }  // namespace zyt

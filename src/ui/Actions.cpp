@@ -152,6 +152,8 @@ const std::vector<ActionSpec>& actionTable() {
         {"mnBary", "Barycentric correction", P::Reduction, none, true, false, false, &M::mnBaryClick},
         {"z1", "z(m)", P::Reduction, none, true, false, false, &M::z1Click},
         {"ekstinshin1", "ex1", P::Reduction, none, true, false, false, &M::ekstinshin1Click},
+        // The AAVSO report (TimingHandlers.cpp).
+        {"SaveAAVSOreport1", "Save AAVSO report", P::Reduction, none, true, false, false, &M::SaveAAVSOreport1Click},
 
         // Period menu.
         {"Computeephemeris1", "Compute ephemeris", P::Period, none, true, false, false, &M::Computeephemeris1Click},

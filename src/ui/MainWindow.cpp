@@ -29,6 +29,7 @@
 #include "plot/ControlStates.h"
 #include "plot/ViewModel.h"
 #include "reduction/TimeStandardCommand.h"
+#include "ui/AavsoDialogs.h"
 #include "ui/Actions.h"
 #include "ui/CorrectionDialogs.h"
 #include "ui/Dialogs.h"
@@ -108,6 +109,7 @@ void MainWindow::createDialogs() {
     form23_ = new PolynomialWindow(s_, this);
     form24_ = new PeriodogramWindow(s_, reporter_, this);
     tbary_ = new BaryWindow(s_, reporter_, this);
+    aavso_ = new AavsoWindow(s_, reporter_, this);
     form27_ = new RunNameDialog(this);
     createPictureDialogs(28);
     form29_ = new CoefficientsWindow(this);
