@@ -14,7 +14,8 @@ namespace zyt {
 namespace {
 
 constexpr Extended kFullJdFloor = 2400000;
-constexpr Extended kLastJd = 2816787.5L;  // 3000-01-01
+constexpr Extended kFirstJd = 2415020.5L;  // 1900-01-01: a smaller date is no observation
+constexpr Extended kLastJd = 2816787.5L;   // 3000-01-01
 
 // A text field of the report: its name in messages, the key it is kept
 // under beside the data, where it lives in the dialog's fields, whether it
@@ -213,10 +214,10 @@ long long writeAavsoReport(State& s, Reporter& rep, const AavsoParams& p,
     const Table& t = s.table;
     for (int r = 1; r <= t.nRows; ++r) {
         const Extended jd = fullJd(t.obs(r, kTimeCol));
-        if (t.present(r, p.channel) && !(jd > kFullJdFloor && jd < kLastJd)) {
+        if (t.present(r, p.channel) && !(jd >= kFirstJd && jd < kLastJd)) {
             rep.message("Row " + std::to_string(r) + " has the time " +
                         fmtGeneral(t.obs(r, kTimeCol)) +
-                        ", which is no Julian date (full, or reduced by 2400000).");
+                        ", which is no Julian date from 1900 to 3000 (full, or reduced by 2400000).");
             return -1;
         }
     }
