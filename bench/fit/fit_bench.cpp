@@ -11,18 +11,7 @@
 #include "fit/LeastSquares.h"
 
 // Every allocation of the program is counted, to show that the fit makes none.
-static long gAllocations = 0;
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "../CountAllocations.h"
 
 int main() {
     using namespace zyt;

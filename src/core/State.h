@@ -18,6 +18,7 @@
 #include "fit/PeriodogramState.h"
 #include "plot/ViewState.h"
 #include "reduction/NightlyState.h"
+#include "reduction/ComparisonState.h"
 #include "reduction/ReductionState.h"
 
 namespace zyt {
@@ -29,7 +30,7 @@ struct MenuState {
     bool evenchanneliserror1 = false;  // packed value/error layout
     bool errorbar1Enabled = false;
     bool errorbar1 = false;
-    std::string redSetCompCaption = "&Set Comparison";
+    std::string redSetCompCaption = "&Set comparison";
     // The Form menu's switches: tool buttons, top tool bar, bottom panel.
     bool N25 = true;
     bool N26 = true;
@@ -60,6 +61,7 @@ struct State {
     TimingState timing;            // the time standard of the table, precise conversions
     AavsoFields aavso;             // the dialog "Save AAVSO report"
     NightlyState nightly;
+    ComparisonState comp;  // comparison-star commands and their dialog
     MenuState menu;
     WriterState writer;
     EditDialogs editDialogs;

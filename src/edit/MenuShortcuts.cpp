@@ -17,7 +17,6 @@ const std::vector<MenuShortcut>& menuShortcuts() {
         {"N26", "Ctrl+U"},
         {"N27", "Ctrl+D"},
         {"N30", "Ctrl+O"},
-        {"N28", "Ctrl+R"},
         // Options menu.
         {"N22", "Ctrl+Shift+P"},
         // View menu.
@@ -25,6 +24,9 @@ const std::vector<MenuShortcut>& menuShortcuts() {
         {"InverseYaxisforcurrentchannel1", "Ctrl+Alt+M"},
         {"MarkAl1", "Ctrl+A"},
         {"MarkAl2", "Ctrl+Alt+A"},
+        // Reduction menu.
+        {"run1", "Ctrl+R"},
+        {"Run2", "F9"},
     };
     // clang-format on
     return table;

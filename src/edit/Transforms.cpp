@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/CompleteRows.h"
 #include "io/DataReader.h"
 #include "io/NumberParse.h"
 
@@ -11,12 +12,6 @@ namespace {
 constexpr Effects kValuesChanged{true, true, false, true};       // ranges, fit off, picture
 constexpr Effects kValuesChangedWindow{true, true, true, true};  // ... and the visible window
 
-bool complete(const Table& t, int r) {
-    for (int c = 1; c <= std::min(t.nChan, kMaxChannels); ++c)
-        if (!t.present(r, c)) return false;
-    return true;
-}
-
 int lastChanCol(const Table& t) {
     return std::min(t.lastChan, kMaxChannels);
 }
@@ -25,13 +20,6 @@ int nChanCol(const Table& t) {
 }
 bool cursorChannelValid(const Table& t) {
     return t.curChan >= 1 && t.curChan <= kMaxChannels;
-}
-
-std::vector<int> completeRows(const Table& t) {
-    std::vector<int> keep;
-    for (int r = 1; r <= t.nRows; ++r)
-        if (complete(t, r)) keep.push_back(r);
-    return keep;
 }
 
 // The window shows the same rows after 1/x or -x reversed their order.

@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +45,8 @@ std::string nonFinite(Extended x) {
     return x < 0 ? "-Inf" : "+Inf";
 }
 
+const double kP10Double[19] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                               1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 const Extended kP10[19] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L, 1e9L,
                            1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L};
 
@@ -66,40 +69,123 @@ Decimal toDecimal(Extended x, int n) {
     return d;
 }
 
+// "00".."99": digits are made two at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+const uint64_t kP10Int[20] = {1ULL,
+                              10ULL,
+                              100ULL,
+                              1000ULL,
+                              10000ULL,
+                              100000ULL,
+                              1000000ULL,
+                              10000000ULL,
+                              100000000ULL,
+                              1000000000ULL,
+                              10000000000ULL,
+                              100000000000ULL,
+                              1000000000000ULL,
+                              10000000000000ULL,
+                              100000000000000ULL,
+                              1000000000000000ULL,
+                              10000000000000000ULL,
+                              100000000000000000ULL,
+                              1000000000000000000ULL,
+                              10000000000000000000ULL};
+
+// The integer n as a number with d decimals (n = value * 10^d, n < 10^19),
+// right-aligned in at least w characters, written at `at` (room for
+// max(w, 21) + 16); returns the end. Written from the right, two digits at
+// a time, straight into place.
+char* putScaled(char* at, uint64_t n, bool negative, int w, int d) {
+    int digits = 1;
+    while (digits < 19 && n >= kP10Int[digits]) ++digits;
+    if (digits < d + 1) digits = d + 1;
+    const int len = int(negative) + digits + (d > 0 ? 1 : 0);
+    const int pad = w > len ? w - len : 0;
+    // Blanks in whole words; the room allows writing a few too many.
+    for (int i = 0; i < pad; i += 8) std::memcpy(at + i, "        ", 8);
+    char* const end = at + pad + len;
+    char* p = end;
+    int k = d;
+    while (k >= 2) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (n % 100), 2);
+        n /= 100;
+        k -= 2;
+    }
+    if (k == 1) {
+        *--p = char('0' + n % 10);
+        n /= 10;
+    }
+    if (d > 0) *--p = '.';
+    int intDigits = digits - d;
+    while (intDigits >= 2) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (n % 100), 2);
+        n /= 100;
+        intDigits -= 2;
+    }
+    if (intDigits == 1) *--p = char('0' + n % 10);
+    if (negative) *--p = '-';
+    return end;
+}
+
 }  // namespace
 
+char* putFixedFast(char* at, Extended x, int w, int d) {
+    if (!std::isfinite(x) || d < 0 || d > 18 || w > kFixedFastRoom - 40) return nullptr;
+    // Below 2^40 units of the last place the product in double precision is
+    // within 2.5e-4 of the exact one, well inside the 1e-3 kept from a half:
+    // its rounding is that of the exact value, and it is much cheaper.
+    const double yd = std::fabs(double(x)) * kP10Double[d];
+    if (yd < 1099511627776.0) {
+        const uint64_t whole = uint64_t(yd);
+        const double fracd = yd - double(whole);
+        if (!(std::fabs(fracd - 0.5) > 1e-3)) return nullptr;
+        return putScaled(at, whole + (fracd > 0.5 ? 1 : 0), std::signbit(x), w, d);
+    }
+    const Extended y = std::fabs(x) * kP10[d];
+    // One rounding of an exact product: its error is below 2^-64 |y|, so
+    // away from a half the integer rounding is that of the exact value.
+    if (!(y < 9.0e15L)) return nullptr;
+#if defined(__x86_64__) && LDBL_MANT_DIG == 64
+    // The integer part without switching the x87 rounding mode (result
+    // files hold millions of these numbers): 2^63 + y keeps only whole
+    // units, and its significand (the low eight bytes of the 80-bit value)
+    // is 2^63 + the integer.
+    Extended big = y + 9223372036854775808.0L;
+    Extended fl = big - 9223372036854775808.0L;
+    if (fl > y) {
+        big -= 1;
+        fl -= 1;
+    }
+    uint64_t whole = 0;
+    std::memcpy(&whole, &big, sizeof whole);
+    whole -= uint64_t(1) << 63;
+#else
+    const Extended fl = std::floor(y);
+    const uint64_t whole = uint64_t(fl);
+#endif
+    const Extended frac = y - fl;
+    if (!(std::fabs(frac - 0.5L) > 1e-3L)) return nullptr;
+    return putScaled(at, whole + (frac > 0.5L ? 1 : 0), std::signbit(x), w, d);
+}
+
 void appendF(std::string& out, Extended x, int w, int d) {
+    char buf[kFixedFastRoom];
+    if (char* end = putFixedFast(buf, x, w, d)) {
+        out.append(buf, std::size_t(end - buf));
+        return;
+    }
     const std::size_t start = out.size();
     if (!std::isfinite(x)) {
         out += nonFinite(x);
         padLeft(out, start, w);
         return;
-    }
-    if (d >= 0 && d <= 18) {
-        const Extended y = std::fabs(x) * kP10[d];
-        // One rounding of an exact product: its error is below 2^-64 |y|, so
-        // away from a half the integer rounding is that of the exact value.
-        if (y < 9.0e15L) {
-            const Extended fl = std::floor(y);
-            const Extended frac = y - fl;
-            if (std::fabs(frac - 0.5L) > 1e-3L) {
-                uint64_t n = uint64_t(fl) + (frac > 0.5L ? 1 : 0);
-                char digits[32];
-                int len = 0;
-                do {
-                    digits[len++] = char('0' + n % 10);
-                    n /= 10;
-                } while (n);
-                while (len <= d) digits[len++] = '0';
-                if (std::signbit(x)) out.push_back('-');
-                for (int i = len - 1; i >= 0; --i) {
-                    out.push_back(digits[i]);
-                    if (i == d && d > 0) out.push_back('.');
-                }
-                padLeft(out, start, w);
-                return;
-            }
-        }
     }
     out += printfC("%*.*Lf", w, d, x);
 }
@@ -108,6 +194,22 @@ std::string fmtF(Extended x, int w, int d) {
     std::string s;
     appendF(s, x, w, d);
     return s;
+}
+
+char* putI(char* at, long long v, int w) {
+    char digits[24];
+    char* const end = digits + sizeof digits;
+    char* p = end;
+    // The magnitude as unsigned, so that the most negative value works too.
+    unsigned long long u = v < 0 ? 0ULL - (unsigned long long)v : (unsigned long long)v;
+    do {
+        *--p = char('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (v < 0) *--p = '-';
+    for (int i = int(end - p); i < w; ++i) *at++ = ' ';
+    while (p < end) *at++ = *p++;
+    return at;
 }
 
 std::string fmtI(long long v, int w) {

@@ -152,6 +152,15 @@ const std::vector<ActionSpec>& actionTable() {
         {"mnBary", "Barycentric correction", P::Reduction, none, true, false, false, &M::mnBaryClick},
         {"z1", "z(m)", P::Reduction, none, true, false, false, &M::z1Click},
         {"ekstinshin1", "ex1", P::Reduction, none, true, false, false, &M::ekstinshin1Click},
+        // Reduction menu: the comparison star (ReductionHandlers.cpp).
+        {"weightdetermination1", "&Weight Determination", P::Reduction, none, true, true, false, &M::weightdetermination1Click},
+        {"s1", "&Light curve", P::Reduction, none, true, false, false, &M::s1Click},
+        {"RedSetComp", "&Set comparison", P::Reduction, none, true, false, false, &M::RedSetCompClick},
+        {"cor", "&Correct for comparison", P::Reduction, none, true, false, false, &M::corClick},
+        {"run1", "&RUN", P::Reduction, none, true, false, false, &M::run1Click},
+        {"Run3", "Run    m*(x,+-)", P::Reduction, none, true, false, false, &M::Run3Click},
+        {"Simult", "Use All Simultaneous", P::Reduction, none, true, true, true, &M::SimultClick},
+        {"Run2", "Run (V-C1,+-,V-C2,+-,c1-C2,+-)", P::Reduction, none, true, false, false, &M::Run2Click, nullptr, "V-C1,+-, V-C2, +-, C2-C1, +-"},
         // The AAVSO report (TimingHandlers.cpp).
         {"SaveAAVSOreport1", "Save AAVSO report", P::Reduction, none, true, false, false, &M::SaveAAVSOreport1Click},
 

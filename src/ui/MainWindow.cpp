@@ -41,6 +41,7 @@
 #include "ui/PeriodogramDialogs.h"
 #include "ui/PlotWidget.h"
 #include "ui/PredictionDialogs.h"
+#include "ui/ReductionDialogs.h"
 #include "ui/TransformDialogs.h"
 
 namespace zyt {
@@ -104,6 +105,7 @@ void MainWindow::createDialogs() {
     form8_->setText(rulesText());
     form9_ = new SavePlotDialog(this);
     for (int number : {12, 13, 14, 15}) createPictureDialogs(number);
+    form16_ = new ComparisonStarDialog(s_, this);
     form19_ = new AirmassWindow(s_, this);
     form20_ = new ExitDialog(this);
     form23_ = new PolynomialWindow(s_, this);
@@ -329,6 +331,7 @@ void MainWindow::syncFromState() {
     }
     panel1_->setVisible(s_.menu.N26);
     panel2_->setVisible(s_.menu.N27);
+    syncReductionMenu();
     {
         const QSignalBlocker block(spin_);
         spin_->setMaximum(std::max(s_.view.spinMax, 1));

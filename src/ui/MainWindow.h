@@ -20,6 +20,7 @@
 #include "core/State.h"
 #include "edit/KeyTable.h"
 #include "plot/PlotCanvas.h"
+#include "reduction/ComparisonDialog.h"
 #include "ui/Actions.h"
 #include "ui/DragLabel.h"
 #include "ui/WindowReporter.h"
@@ -61,6 +62,7 @@ class AllInOneDialog;
 class PhaseColourDialog;
 class PeriodogramWindow;
 class RunNameDialog;
+class ComparisonStarDialog;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -180,6 +182,15 @@ class MainWindow : public QMainWindow {
     // The chooser of the extinction catalogue (filter "*.ini"); tests
     // replace it. Unset: the open dialog. nullopt = Cancel.
     std::function<std::optional<std::string>()> chooseCatalogueFile;
+    // Reduction menu: the comparison star (ReductionHandlers.cpp).
+    void weightdetermination1Click();
+    void s1Click();  // Light curve
+    void RedSetCompClick();
+    void corClick();  // Correct for comparison
+    void run1Click();
+    void Run3Click();
+    void SimultClick();
+    void Run2Click();
 
     // Period menu.
     void Computeephemeris1Click();  // the window "Prediction of Extrema" (PredictionHandlers.cpp)
@@ -204,6 +215,7 @@ class MainWindow : public QMainWindow {
     CoefficientsWindow* coefficientsWindow() { return form29_; }
     PeriodogramWindow* periodogramWindow() { return form24_; }
     RunNameDialog* runNameDialog() { return form27_; }
+    ComparisonStarDialog* comparisonStarDialog() { return form16_; }
 
     // The plot area changed size.
     void plotResized(int w, int h);
@@ -280,6 +292,9 @@ class MainWindow : public QMainWindow {
     AirmassWindow* form19_ = nullptr;
     BaryWindow* tbary_ = nullptr;
     AavsoWindow* aavso_ = nullptr;  // "Save AAVSO report"
+    ComparisonStarDialog* form16_ = nullptr;
+    ComparisonDialogRunner comparisonDialog();
+    void syncReductionMenu();
 
     // Dialogs of the Period menu.
     PredictionWindow* form34_ = nullptr;

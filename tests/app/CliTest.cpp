@@ -5,27 +5,16 @@
 #include <sstream>
 
 #include "app/script/ScriptRunner.h"
+#include "support/ScriptRun.h"
 #include "support/TempDir.h"
 
 namespace zyt {
 namespace {
 
 using test::readFile;
+using test::RunResult;
+using test::runScript;
 using test::TempDir;
-
-struct RunResult {
-    int code;
-    std::string out, err;
-};
-
-RunResult runScript(const std::string& script) {
-    auto s = std::make_unique<State>();
-    initialiseState(*s);
-    std::ostringstream out, err;
-    ScriptRunner r(*s, out, err);
-    const int code = r.run(script);
-    return {code, out.str(), err.str()};
-}
 
 TEST(Script, SplittingQuotesCommentsAndLines) {
     const auto cmds =

@@ -8,6 +8,7 @@
 #include "edit/Transforms.h"
 #include "io/DataWriter.h"
 #include "support/TempDir.h"
+#include "support/TableRows.h"
 
 namespace zyt {
 namespace {
@@ -19,20 +20,8 @@ std::unique_ptr<State> makeState(const std::vector<std::string>& rows, int chans
     t.lastChan = t.nChan = chans;
     t.fileList = std::vector<std::string>{"x.dat"};
     t.dataFileName = "x.dat";
-    for (const std::string& row : rows) {
-        const int r = ++t.nRows;
-        t.noteRowUsed(r);
-        std::istringstream in(row);
-        std::string w;
-        in >> w;
-        t.obs(r, 0) = std::stold(w);
-        t.obs(r, -1) = 100 + r;
-        for (int c = 1; c <= chans && in >> w; ++c) {
-            const bool absent = w[0] == '~';
-            t.obs(r, c) = std::stold(absent ? w.substr(1) : w);
-            t.present(r, c) = !absent;
-        }
-    }
+    test::appendRows(t, rows, chans);
+    for (int r = 1; r <= t.nRows; ++r) t.obs(r, -1) = 100 + r;
     t.curRow = 1;
     t.curChan = 1;
     s->view.viewFirst = 1;

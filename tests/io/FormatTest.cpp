@@ -47,6 +47,46 @@ TEST(Format, FastFixedPathAgreesWithPrintf) {
     }
 }
 
+TEST(Format, FixedAgreesWithPrintfOnEitherSideOfTheDoublePrecisionPath) {
+    // Below 2^40 units of the last place the fast path works in double,
+    // above it in Extended; both must round as printf does.
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 100000; ++i) {
+        const int d = int(rng() % 7);
+        const long double scale = std::pow(10.0L, int(rng() % 14));
+        const long double x =
+            (long double)(int64_t(rng() % 2000000000) - 1000000000) / 1e9L * scale;
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%9.*Lf", d, x);
+        ASSERT_EQ(fmtF(x, 9, d), buf) << d;
+    }
+}
+
+TEST(Format, LineFormatterWritesWhatTheSingleFormatsWrite) {
+    // clang-format off
+    struct Cell {
+        long double x;
+        int w, d;
+    } cells[] = {
+        {12.34565L, 8, 4}, {-0.00001L, 8, 4}, {2459000.123456L, 11, 5}, {1e300L, 8, 4},
+        {NAN, 8, 4}, {0.5L, 1, 0}, {1e-50L, 9, 4}, {-7.25L, 40, 2}, {3, 60, 1},
+    };
+    // clang-format on
+    std::string want, got;
+    for (const Cell& c : cells) appendF(want, c.x, c.w, c.d);
+    want += fmtI(-12, 3) + fmtI(7, 5) + fmtI(INT64_MIN) + fmtI(123456, 2) + "\r\n";
+    {
+        LineFormatter line(got);
+        for (const Cell& c : cells) line.F(c.x, c.w, c.d);
+        line.I(-12, 3);
+        line.I(7, 5);
+        line.I(INT64_MIN, 0);
+        line.I(123456, 2);
+        line.crlf();
+    }
+    EXPECT_EQ(got, want);
+}
+
 TEST(Format, GeneralAndFixedWithPrecision) {
     // clang-format off
     struct Case {

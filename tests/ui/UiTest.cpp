@@ -584,7 +584,7 @@ TEST_F(MainWindowFixture, AxisShortcutsFlipAndUnnamedKeysUpdateTheCaption) {
 
     // clang-format off
     struct Case { Qt::Key key; const char* code; } cases[] = {
-        {Qt::Key_Return, " 13"}, {Qt::Key_Tab, " 9"}, {Qt::Key_F5, " 116"}, {Qt::Key_F9, " 120"},
+        {Qt::Key_Return, " 13"}, {Qt::Key_Tab, " 9"}, {Qt::Key_F5, " 116"}, {Qt::Key_F8, " 119"},
     };
     // clang-format on
     for (const Case& c : cases) {

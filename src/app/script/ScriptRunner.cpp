@@ -37,6 +37,13 @@ const std::string& ScriptArgs::word(std::size_t i, const char* what) const {
     return words[i];
 }
 
+bool ScriptArgs::onOff() const {
+    const std::string& w = word(0, "on or off");
+    if (w == "on" || w == "1") return true;
+    if (w == "off" || w == "0") return false;
+    throw ScriptError("expected on or off, not " + w);
+}
+
 void ScriptReporter::printLine(const char* prefix, std::string_view text) {
     out_ << prefix;
     for (char c : text) {
@@ -147,6 +154,7 @@ ScriptRunner::ScriptRunner(State& state, std::ostream& out, std::ostream& err)
     registerPictureCommands(*this);
     registerPeriodogramCommands(*this);
     registerNightlyCommands(*this);
+    registerReductionCommands(*this);
     registerTimingCommands(*this);
 }
 

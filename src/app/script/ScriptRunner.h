@@ -31,6 +31,8 @@ struct ScriptArgs {
     Extended getReal(const std::string& n, Extended dflt) const;
     bool getFlag(const std::string& n, bool dflt) const;
     const std::string& word(std::size_t i, const char* what) const;
+    // The first word as "on"/"1" (true) or "off"/"0" (false).
+    bool onOff() const;
 };
 
 // A command failed: the text is the reason.
@@ -138,6 +140,8 @@ void registerPictureCommands(ScriptRunner& r);
 void registerPeriodogramCommands(ScriptRunner& r);
 // Nightly runs, channel means, "jd=trunc(T0-0.5)" (NightlyCommands.cpp).
 void registerNightlyCommands(ScriptRunner& r);
+// The comparison-star reductions (ReductionCommands.cpp).
+void registerReductionCommands(ScriptRunner& r);
 // "HH:MM:SS" (or "+DD:MM:SS") into three dialog fields; a missing part is "0".
 void sexagesimalArg(const std::string& text, std::string* out);
 // The time standards, the Kwee-van Woerden extrema and the AAVSO report

@@ -106,12 +106,6 @@ void settingsInfo(ScriptRunner& r) {
     r.infoLine("pgTrigDeg", num(g.pgTrigDeg));
     r.infoLine("pgNFreq", num(g.pgNFreq));
     r.infoLine("twoPi", g21(kTwoPi));
-    for (int c = 1; c <= kMaxChannels; ++c) {
-        const std::size_t i = std::size_t(c);
-        if (d.chanMean[i] == 0 && d.compWeight[i] == 0) continue;
-        r.infoLine("chanMean[" + num(c) + "]", g21(d.chanMean[i]));
-        r.infoLine("compWeight[" + num(c) + "]", g21(d.compWeight[i]));
-    }
     r.infoLine("xLeft", g21(s.view.xLeft));
     r.infoLine("xRight", g21(s.view.xRight));
     r.infoLine("xSpan", g21(s.view.xSpan));
