@@ -84,6 +84,13 @@ void predictCommand(ScriptRunner& x, const ScriptArgs& a) {
         f.edit7 = dec;
     }
     d.setGeocentric(a.getFlag("geo", f.checkBox1));
+    if (a.has("precise")) {
+        // The elements' standard for the precise correction: 0 keeps the light time.
+        const std::string m = a.get("precise");
+        if (m != "0" && m != "bjd" && m != "hjd")
+            throw ScriptError("precise must be 0, bjd or hjd");
+        f.comboBox3 = m == "bjd" ? 1 : m == "hjd" ? 2 : 0;
+    }
     const long k = a.getInt("ut", f.comboBox2);
     if (k < 0 || k > 23) throw ScriptError("ut must be 0..23");
     f.comboBox2 = int(k);
