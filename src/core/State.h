@@ -8,10 +8,12 @@
 
 #include "core/Table.h"
 #include "edit/EditState.h"
+#include "fit/ExtremaState.h"
 #include "fit/FitState.h"
 #include "fit/PredictionState.h"
 #include "fit/TimingState.h"
 #include "plot/PictureState.h"
+#include "fit/PhaseState.h"
 #include "plot/ViewState.h"
 #include "reduction/AavsoState.h"
 #include "reduction/CorrectionsState.h"
@@ -55,6 +57,8 @@ struct State {
     LightElements le;
     PeriodogramParams pg;
     PeriodogramState pgRun;  // the periodogram dialog and the last run
+    PhaseCurveState phase;  // the phase curve and the period correction
+    ExtremaState extrema;   // extrema by local fits
     ReductionState red;
     CorrectionsState corrections;  // barycentric correction, name resolver, airmass
     PredictionFields prediction;   // the window "Prediction of Extrema"

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "edit/Mouse.h"
+#include "edit/PhaseCurveCommands.h"
 #include "edit/PointEdits.h"
 #include "edit/Transforms.h"
 #include "fit/ApproximationCommands.h"
@@ -316,6 +317,7 @@ KeyTable::KeyTable() {
         hotKeyP(c.state, c.rep);
         return kPictureOnly;
     });
+    bind("F", ModNone, [](KeyContext& c) { return phaseCurveKey(c.state, c.rep); });
     bind("K", ModNone, [](KeyContext& c) {
         hotKeyK(c.state);
         return kNothing;

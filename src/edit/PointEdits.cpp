@@ -59,6 +59,16 @@ Effects undoDeletion(State& s) {
     t.curChan = e.chan;
     t.obs(e.row, e.chan) = e.value;
     t.present(e.row, e.chan) = 1;
+    // The deletion cleared the observation's second row in the phase view
+    // as well; without it the point would stay lost once the table is
+    // unfolded from the other half.
+    if (s.menu.fasecur1) {
+        const int twin = twinRow(e.row, t.nRows);
+        if (twin >= 1 && twin <= t.nRows) {
+            t.obs(twin, e.chan) = e.value;
+            t.present(twin, e.chan) = 1;
+        }
+    }
     return kPictureOnly;
 }
 
@@ -67,25 +77,33 @@ Effects deleteRow(State& s) {
     if (t.curRow < 1 || t.curRow > t.nRows) return kNothing;
     const int oldN = t.nRows;
     const int gone = t.curRow;
+    // In the phase view an observation stands in two rows, r and r + n/2.
+    // Both go, so that the halves keep holding the same observations and
+    // unfolding keeps every other observation.
+    int twin = 0;
+    if (s.menu.fasecur1 && oldN % 2 == 0 && oldN >= 2) twin = twinRow(gone, oldN);
+    const int first = twin ? std::min(gone, twin) : gone;
+    auto removed = [&](int r) { return r == gone || r == twin; };
     const int last = std::min(t.lastChan, kMaxChannels);
-    for (int c = kTimeCol; c <= last; ++c) {
+    // The spare cell stays with its row number, except in the phase view,
+    // where it holds the row's observation time.
+    for (int c = s.menu.fasecur1 ? kSpareCol : kTimeCol; c <= last; ++c) {
         Extended* v = t.cells.column(c);
         uint8_t* p = t.cells.flagColumn(c);
-        for (int r = gone; r < oldN; ++r) {
-            v[r] = v[r + 1];
-            p[r] = p[r + 1];
+        int w = first;
+        for (int r = first; r <= oldN; ++r) {
+            if (removed(r)) continue;
+            v[w] = v[r];
+            p[w] = p[r];
+            ++w;
         }
     }
-    t.nRows = oldN - 1;
-    if (s.menu.fasecur1 && t.curChan >= 1 && t.curChan <= kMaxChannels) {
-        const int twin = twinRow(gone, oldN);
-        if (twin >= 1 && twin <= t.nRows) t.present(twin, t.curChan) = 0;
-    }
+    t.nRows = oldN - 1 - int(twin != 0);
     for (UndoEntry& e : t.undo) {
-        if (e.row == gone)
+        if (removed(e.row))
             e.value = 0;
-        else if (e.row > gone)
-            --e.row;
+        else
+            e.row -= int(e.row > gone) + int(twin != 0 && e.row > twin);
     }
     cursorToPresentPoint(s);
     return kPictureOnly;
@@ -137,7 +155,7 @@ void deleteRowRange(State& s, int start, Extended tEnd) {
     const int ch = t.curChan;
     const bool chanOk = ch >= 1 && ch <= kMaxChannels;
     const Extended* time = t.cells.column(kTimeCol);
-    uint8_t* here = chanOk ? t.cells.flagColumn(ch) : nullptr;
+    const uint8_t* here = chanOk ? t.cells.flagColumn(ch) : nullptr;
     RowsLeft rows(n0);
     std::vector<uint8_t> gone(std::size_t(n0) + 1, 0);
     std::vector<int> goneAt(std::size_t(n0) + 1, 0);  // the row number it had when deleted
@@ -147,15 +165,18 @@ void deleteRowRange(State& s, int start, Extended tEnd) {
         if (cur < start || cur > n) break;
         const int o = rows.stored(cur);
         if (!(time[o] <= tEnd) || cur < v.viewFirst || cur > v.viewLast) break;
-        // Ctrl+Delete at `cur`.
+        // Ctrl+Delete at `cur`; in the phase view the observation's second
+        // row goes with it.
         const int oldN = n;
-        rows.remove(o);
-        gone[std::size_t(o)] = 1;
-        goneAt[std::size_t(o)] = cur;
-        --n;
-        if (s.menu.fasecur1 && chanOk) {
-            const int twin = twinRow(cur, oldN);
-            if (twin >= 1 && twin <= n) here[rows.stored(twin)] = 0;
+        int twin = 0;
+        if (s.menu.fasecur1 && oldN % 2 == 0 && oldN >= 2) twin = twinRow(cur, oldN);
+        const int twinStored = twin ? rows.stored(twin) : 0;
+        for (const int g : {o, twinStored}) {
+            if (g == 0) continue;
+            rows.remove(g);
+            gone[std::size_t(g)] = 1;
+            goneAt[std::size_t(g)] = cur;
+            --n;
         }
         // The cursor as after a deletion.
         if (!chanOk || n < 1) continue;
@@ -185,8 +206,9 @@ void deleteRowRange(State& s, int start, Extended tEnd) {
             e.row = newRow[std::size_t(e.row)];
         }
     }
-    // The time and the loaded channels move; the spare cell stays.
-    keepRows(t, keep, kTimeCol, std::min(t.lastChan, kMaxChannels));
+    // The time and the loaded channels move; the spare cell stays, except in
+    // the phase view, where it holds the row's observation time.
+    keepRows(t, keep, s.menu.fasecur1 ? kSpareCol : kTimeCol, std::min(t.lastChan, kMaxChannels));
     t.curRow = cur;
 }
 
@@ -280,7 +302,8 @@ Effects toggleChannelMark(State& s) {
 Effects spareToChannel2(State& s) {
     Table& t = s.table;
     for (int r = 1; r <= t.nRows; ++r) t.obs(r, 2) = t.obs(r, kSpareCol);
-    return kNothing;
+    // Channel 2 now holds times: its panel needs its new range.
+    return kRangesAndPicture;
 }
 
 Effects zeroAtLowerRange(State& s) {

@@ -218,12 +218,52 @@ std::string fmtI(long long v, int w) {
     return std::string(buf, std::size_t(n));
 }
 
+namespace {
+
+// The 15 digits of E23 without printf: |x| * 10^k or |x| / 10^-k (the power
+// exact, |k| <= 18) is one correctly rounded operation, so away from a half its rounding to
+// an integer is that of the exact value. False where that cannot be told
+// (or k is out of range); the caller then asks printf.
+bool e23Digits(Extended ax, Decimal& d) {
+    int e = int(std::floor(std::log10(ax)));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int k = 14 - e;
+        if (k > 18 || k < -18) return false;
+        const Extended y = k >= 0 ? ax * kP10[k] : ax / kP10[-k];
+        if (y < 1e14L) {
+            --e;
+            continue;
+        }
+        if (y >= 1e15L) {
+            ++e;
+            continue;
+        }
+        const Extended fl = std::floor(y);
+        const Extended frac = y - fl;
+        if (std::fabs(frac - 0.5L) <= 1e-3L) return false;
+        uint64_t n = uint64_t(fl) + (frac > 0.5L ? 1 : 0);
+        if (n == 1000000000000000ULL) {
+            n = 100000000000000ULL;
+            ++e;
+        }
+        d.digits.assign(15, '0');
+        for (int i = 14; i >= 0; --i, n /= 10) d.digits[std::size_t(i)] = char('0' + n % 10);
+        d.exp10 = e;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string fmtE23(Extended x) {
     if (!std::isfinite(x)) {
         std::string s = nonFinite(x);
         return std::string(23 - s.size(), ' ') + s;
     }
-    Decimal d = toDecimal(x, 15);
+    Decimal d;
+    d.neg = std::signbit(x);
+    if (x == 0 || !e23Digits(std::fabs(x), d)) d = toDecimal(x, 15);
     std::string s;
     s.reserve(23);
     s.push_back(d.neg ? '-' : ' ');

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "fit/FitCurve.h"
+#include "fit/Phase.h"
 #include "io/Format.h"
 #include "io/NumberParse.h"
 #include "plot/AllInOneRenderer.h"
 #include "plot/ControlStates.h"
 #include "plot/PanelDrawing.h"
+#include "plot/ExtremumLines.h"
 #include "plot/Raster.h"
 #include "plot/ViewModel.h"
 
@@ -342,24 +344,6 @@ void drawCursorMarker(const State& s, QImage& img) {
     ras.ellipse(x - 2 * r + 1, y - 2 * r + 1, x + 2 * r - 1, y + 2 * r - 1);
 }
 
-// The cycle number of the light elements for the status line: linear, or the
-// root of Q E^2 + P E = x - T0 near the linear one.
-Extended statusCycle(const State& s, Extended x) {
-    const LightElements& le = s.le;
-    const Extended e0 = (x - le.leEpoch) / le.lePeriod;
-    if (le.leQ == 0) return e0;
-    const Extended q2p = 2 * le.leQ / le.lePeriod;
-    const Extended z = 2 * e0 * q2p;
-    if (std::fabs(z) <= 0.035L) {
-        Extended p = 715.0L / 65536;
-        for (Extended c : {-429.0L / 32768, 33.0L / 2048, -21.0L / 1024, 7.0L / 256, -5.0L / 128,
-                           1.0L / 16, -1.0L / 8, 1.0L / 2})
-            p = p * z + c;
-        return p * z / q2p;
-    }
-    return (std::sqrt(1 + z) - 1) / q2p;
-}
-
 }  // namespace
 
 std::string statusLine(const State& s, bool cursorMove) {
@@ -382,7 +366,7 @@ std::string statusLine(const State& s, bool cursorMove) {
                 " T0=" + fmtGeneral(s.le.leEpoch, 15, sep) +
                 " P=" + fmtGeneral(s.le.lePeriod, 15, sep);
     } else if (s.le.lePeriod > 0) {
-        const Extended E = statusCycle(s, val);
+        const Extended E = cycleOf(s.le, val);
         Extended ph = E - std::trunc(E);
         if (ph < 0) ph += 1;
         // A cursor move and the all-in-one drawing word it as the channel
@@ -410,6 +394,7 @@ void drawChannelPanels(State& s, PlotCanvas& canvas) {
         drawValueAxes(s, ras, tp, len);
         v.colourPeriod = phaseColourPeriod(s);
         drawPoints(s, ras, img.width(), img.height(), {1, nShown(s), v.linesForUnmarked});
+        drawExtremumLines(s, ras);
         drawFitCurves(s, ras);
     }
     finishDrawing(s, canvas, img);

@@ -84,7 +84,9 @@ const std::vector<ActionSpec>& actionTable() {
         {"ChannelMean1", "Channel Mean", P::Approximation, none, true, false, false, &M::ChannelMean1Click},
         {"jd05", "jd=trunc(T0-0.5)", P::Approximation, none, true, true, false, &M::jd05Click, nullptr, "Naming the files with runs with changing JD"},
 
-        // Extrema menu.
+        // Extrema menu (ExtremaHandlers.cpp).
+        {"Extrema1", "&Extrema", P::Extrema, none, true, false, false, &M::Extrema1Click},
+        {"searchextremum1", "search extremum", P::Extrema, none, true, false, false, &M::searchextremum1Click},
 
         // Form menu (FormHandlers.cpp).
         {"N25", "Tools", P::Form, none, true, true, true, &M::N25Click},
@@ -164,10 +166,13 @@ const std::vector<ActionSpec>& actionTable() {
         // The AAVSO report (TimingHandlers.cpp).
         {"SaveAAVSOreport1", "Save AAVSO report", P::Reduction, none, true, false, false, &M::SaveAAVSOreport1Click},
 
-        // Period menu.
-        {"Computeephemeris1", "Compute ephemeris", P::Period, none, true, false, false, &M::Computeephemeris1Click},
+        // Period menu (PeriodHandlers.cpp, PhaseHandlers.cpp, PredictionHandlers.cpp).
         {"period1", "periodogram", P::Period, none, true, false, false, &M::period1Click},
         {"geometric1", "geometric mean", P::Period, none, true, false, false, &M::geometric1Click},
+        {"fasecur1", "Phase Curve     (F)", P::Period, none, true, true, false, &M::fasecur1Click},
+        {"Lightelements1", "Light elements", P::Period, none, true, false, false, &M::Lightelements1Click},
+        {"specificationperiod1", "period correction", P::Period, none, true, false, false, &M::specificationperiod1Click},
+        {"Computeephemeris1", "Compute ephemeris", P::Period, none, true, false, false, &M::Computeephemeris1Click},
 
         // Color menu.
         {"Addnewcolor1", "Add new channel", P::Color, none, true, false, false, &M::Addnewcolor1Click},

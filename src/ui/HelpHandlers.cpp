@@ -33,6 +33,7 @@ QString MainWindow::rulesText() {
         "  9 / 0: interval start / end into the interval file\n"
         "  Numpad *: day2cycle (x=1/x); \\: x=-x\n"
         "  P: fit on or off with the stored model; K: coefficients into koef.info\n"
+        "  F: phase curve on or off with the stored light elements (phases 0..1)\n"
         "  Alt+arrows: move an edge of the rectangle; Alt+S: line-list entry (ttt.dat)\n"
         "  Space: show two channels\n"
         "  Mouse: click picks a point; Ctrl+click deletes up to the pointer; Alt+drag draws a "

@@ -20,6 +20,7 @@
 
 #include "edit/MenuShortcuts.h"
 #include "edit/Mouse.h"
+#include "fit/Extrema.h"
 #include "io/DataReader.h"
 #include "io/DataWriter.h"
 #include "io/GenerateRandom.h"
@@ -33,12 +34,14 @@
 #include "ui/Actions.h"
 #include "ui/CorrectionDialogs.h"
 #include "ui/Dialogs.h"
+#include "ui/ExtremaDialogs.h"
 #include "ui/FitDialogs.h"
 #include "ui/InfoTexts.h"
 #include "ui/KeyDispatch.h"
 #include "ui/PictureDialogs.h"
 #include "ui/NightlyDialogs.h"
 #include "ui/PeriodogramDialogs.h"
+#include "ui/PhaseDialogs.h"
 #include "ui/PlotWidget.h"
 #include "ui/PredictionDialogs.h"
 #include "ui/ReductionDialogs.h"
@@ -104,14 +107,23 @@ void MainWindow::createDialogs() {
     form8_ = new InfoWindow("TForm8", QStringLiteral("Правила пользования"), this);
     form8_->setText(rulesText());
     form9_ = new SavePlotDialog(this);
+    form11_ = new ExtremaWindow(s_, this);
+    form11_->onStep = [this](int dir) { extremaStep(dir); };
+    form11_->onMethodChanged = [this] { extremaCommand(extremaMethodChanged); };
+    form11_->onForAll = [this] { extremaCommand(extremaForAll); };
+    form11_->onSaveEphemeris = [this] { extremaSaveEphemeris(); };
+    form11_->onOk = [this] { extremaOk(); };
     for (int number : {12, 13, 14, 15}) createPictureDialogs(number);
     form16_ = new ComparisonStarDialog(s_, this);
+    form17_ = new LightElementsWindow(s_, this);
     form19_ = new AirmassWindow(s_, this);
     form20_ = new ExitDialog(this);
     form23_ = new PolynomialWindow(s_, this);
     form24_ = new PeriodogramWindow(s_, reporter_, this);
     tbary_ = new BaryWindow(s_, reporter_, this);
-    aavso_ = new AavsoWindow(s_, reporter_, this);
+    form26_ = new PeriodCorrectionWindow(s_, this);
+    form26_->onCompute = [this](const PeriodCorrectionParams& p) { periodCorrectionCompute(p); };
+    form26_->onApply = [this] { periodCorrectionApply(); };
     form27_ = new RunNameDialog(this);
     createPictureDialogs(28);
     form29_ = new CoefficientsWindow(this);
@@ -133,6 +145,7 @@ void MainWindow::createDialogs() {
         if (n.isEmpty()) return std::nullopt;
         return n.toStdString();
     };
+    aavso_ = new AavsoWindow(s_, reporter_, this);  // no number: after the numbered ones
 }
 
 void MainWindow::buildActions() {
@@ -316,6 +329,7 @@ void MainWindow::syncFromState() {
     actions_["mag1"]->setChecked(s_.menu.mag1);
     actions_["linesforUnMarkchanel1"]->setChecked(s_.view.linesForUnmarked);
     actions_["Phase02"]->setChecked(s_.view.phase02);
+    actions_["fasecur1"]->setChecked(s_.menu.fasecur1);
     actions_["evenchanneliserror1"]->setChecked(s_.menu.evenchanneliserror1);
     actions_["saveapproximation05151"]->setChecked(s_.fit.saveapproximation05151);
     actions_["Allinone1"]->setChecked(s_.view.allInOne);

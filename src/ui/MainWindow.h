@@ -63,6 +63,10 @@ class PhaseColourDialog;
 class PeriodogramWindow;
 class RunNameDialog;
 class ComparisonStarDialog;
+class ExtremaWindow;
+class LightElementsWindow;
+class PeriodCorrectionWindow;
+struct PeriodCorrectionParams;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -127,6 +131,13 @@ class MainWindow : public QMainWindow {
     void ChannelMean1Click();
     void jd05Click();  // jd=trunc(T0-0.5)
     // Extrema menu.
+    // Extrema menu and the window "Choose best local fit" (ExtremaHandlers.cpp).
+    void Extrema1Click();
+    void searchextremum1Click();
+    void extremaCommand(Effects (*command)(State&, Reporter&));
+    void extremaStep(int dir);
+    void extremaSaveEphemeris();
+    void extremaOk();
 
     // Form menu (FormHandlers.cpp).
     void N25Click();
@@ -196,6 +207,12 @@ class MainWindow : public QMainWindow {
     void Computeephemeris1Click();  // the window "Prediction of Extrema" (PredictionHandlers.cpp)
     void period1Click();     // periodogram (PeriodHandlers.cpp)
     void geometric1Click();  // geometric mean
+    // Period menu (PhaseHandlers.cpp).
+    void fasecur1Click();  // Phase Curve (F)
+    void Lightelements1Click();
+    void specificationperiod1Click();  // period correction
+    void periodCorrectionCompute(const PeriodCorrectionParams& p);
+    void periodCorrectionApply();
 
     // Color menu.
     void Addnewcolor1Click();  // Add new channel (FileHandlers.cpp: a reader)
@@ -287,6 +304,7 @@ class MainWindow : public QMainWindow {
     MarkerDialog* form36_ = nullptr;
     LineListDialog* form38_ = nullptr;
     // Dialogs of the Extrema menu.
+    ExtremaWindow* form11_ = nullptr;
 
     // Dialogs of the Reduction menu.
     AirmassWindow* form19_ = nullptr;
@@ -302,6 +320,8 @@ class MainWindow : public QMainWindow {
 
     // Dialogs of the Period menu.
     PeriodogramWindow* form24_ = nullptr;
+    LightElementsWindow* form17_ = nullptr;
+    PeriodCorrectionWindow* form26_ = nullptr;
 
     // Dialogs of the pictures and their appearance.
     CaptionsDialog* form4_ = nullptr;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "support/ScriptInFolder.h"
 #include "app/script/ScriptRunner.h"
 #include "support/ScriptInFolder.h"
 #include "support/TempDir.h"

@@ -2,6 +2,7 @@
 // Small tables for the fit tests and an independent dense solver.
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/State.h"
@@ -27,6 +28,15 @@ inline std::unique_ptr<State> tableOf(const std::vector<std::vector<Extended>>& 
     t.fileList = std::vector<std::string>{"data.dat"};
     t.dataFileName = "data.dat";
     return s;
+}
+
+// The lines of a file written with CR LF endings.
+inline std::vector<std::string> crlfLines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t pos = 0;
+    for (std::size_t e; (e = text.find("\r\n", pos)) != std::string::npos; pos = e + 2)
+        out.push_back(text.substr(pos, e - pos));
+    return out;
 }
 
 inline void setPeriod(FitModel& m, int which, Extended period, int degree) {

@@ -31,6 +31,13 @@ struct ScriptInFolder {
     bool has(const std::string& line) const {
         return out.find("\n" + line + "\n") != std::string::npos;
     }
+    // The value of the last "name=" info line, "" when there is none.
+    std::string info(const std::string& name) const {
+        const std::size_t p = out.rfind("\n" + name + "=");
+        if (p == std::string::npos) return "";
+        const std::size_t b = p + name.size() + 2;
+        return out.substr(b, out.find('\n', b) - b);
+    }
 };
 
 }  // namespace zyt::test

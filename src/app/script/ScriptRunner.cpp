@@ -155,6 +155,8 @@ ScriptRunner::ScriptRunner(State& state, std::ostream& out, std::ostream& err)
     registerPeriodogramCommands(*this);
     registerNightlyCommands(*this);
     registerReductionCommands(*this);
+    registerPhaseCommands(*this);
+    registerExtremaCommands(*this);
     registerTimingCommands(*this);
 }
 

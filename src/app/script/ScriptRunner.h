@@ -142,6 +142,10 @@ void registerPeriodogramCommands(ScriptRunner& r);
 void registerNightlyCommands(ScriptRunner& r);
 // The comparison-star reductions (ReductionCommands.cpp).
 void registerReductionCommands(ScriptRunner& r);
+// The light elements, the phase curve and the period correction.
+void registerPhaseCommands(ScriptRunner& r);
+// The extrema window and the extremum search.
+void registerExtremaCommands(ScriptRunner& r);
 // "HH:MM:SS" (or "+DD:MM:SS") into three dialog fields; a missing part is "0".
 void sexagesimalArg(const std::string& text, std::string* out);
 // The time standards, the Kwee-van Woerden extrema and the AAVSO report
