@@ -56,9 +56,30 @@ int pairsAt(int j, int n) {
     return std::min(j, n - 1 - j);
 }
 
-// The grid time of the smallest mean asymmetry among those with at least
-// minPairs pairs, looking at every `jStep`-th time in [lo, hi].
-int leastAsymmetric(const Vec& g, int lo, int hi, int jStep, int minPairs) {
+// Sums of g and g^2 from the start, for the spread of any stretch in O(1).
+struct Prefix {
+    Vec sum, sum2;
+    explicit Prefix(const Vec& g) : sum(g.size() + 1, 0), sum2(g.size() + 1, 0) {
+        for (std::size_t i = 0; i < g.size(); ++i) {
+            sum[i + 1] = sum[i] + g[i];
+            sum2[i + 1] = sum2[i] + g[i] * g[i];
+        }
+    }
+    // n times the variance of g over [lo, hi].
+    Extended spread(int lo, int hi) const {
+        const Extended n = hi - lo + 1;
+        const Extended s = sum[std::size_t(hi + 1)] - sum[std::size_t(lo)];
+        const Extended s2 = sum2[std::size_t(hi + 1)] - sum2[std::size_t(lo)];
+        return s2 - s * s / n;
+    }
+};
+
+// The grid time whose asymmetry is least against the spread of the values
+// it spans (S over K pairs, divided by the variance of the 2K + 1 values):
+// a flat stretch is symmetric too, but there the asymmetry of the noise is
+// as large as the spread. Among the times with at least minPairs pairs,
+// looking at every `jStep`-th time in [lo, hi].
+int leastAsymmetric(const Vec& g, const Prefix& pre, int lo, int hi, int jStep, int minPairs) {
     const int n = int(g.size());
     int best = -1, bestPairs = 0;
     Extended bestS = 0;
@@ -66,8 +87,10 @@ int leastAsymmetric(const Vec& g, int lo, int hi, int jStep, int minPairs) {
         const int K = pairsAt(j, n);
         if (K < minPairs) continue;
         const int kStep = std::max(1, K / 2000);
-        const Extended s = asymmetry(g, j, K, kStep) / (K / kStep);
-        // On a tie (a flat stretch) the time with more pairs wins.
+        const Extended spread = pre.spread(j - K, j + K) / (2 * K + 1);
+        if (!(spread > 0)) continue;  // all values equal: nothing to time
+        const Extended s = asymmetry(g, j, K, kStep) / (K / kStep) / spread;
+        // On a tie the time with more pairs wins.
         if (best < 0 || s < bestS || (s == bestS && K > bestPairs)) {
             best = j;
             bestS = s;
@@ -182,10 +205,12 @@ KweeResult kweeVanWoerden(const Vec& t, const Vec& m) {
     // The least asymmetric grid time: coarsely, then every time near it.
     const int minPairs = std::max(2, N / 6);
     const int jStep = std::max(1, N / 2000);
-    int j = leastAsymmetric(g, 0, N - 1, jStep, minPairs);
+    const Prefix pre(g);
+    int j = leastAsymmetric(g, pre, 0, N - 1, jStep, minPairs);
+    if (j < 0) return failed("the light curve shows no symmetric extremum in the interval");
     if (jStep > 1)
-        j = leastAsymmetric(g, std::max(0, j - jStep), std::min(N - 1, j + jStep), 1, minPairs);
-    if (j < 0) return failed("the interval is too short for pairs of points");
+        j = leastAsymmetric(g, pre, std::max(0, j - jStep), std::min(N - 1, j + jStep), 1,
+                            minPairs);
 
     // The parabola through S at h steps either side, with one fixed K. The
     // step widens until S rises there by as much as its least value: on a

@@ -6,9 +6,11 @@
 // The n points (t_i, m_i) of the interval, ascending in time, are linearly
 // interpolated onto N = max(n, 11) equally spaced times g_j = t_1 + j*dt.
 // The asymmetry about grid time j is S(j) = sum_{k=1..K} (g_{j-k} - g_{j+k})^2.
-// The grid time of the smallest S/K among those with K >= N/6 pairs is
-// taken; with K fixed to the pairs that fit h steps either side of it, S
-// at the three times j - h, j, j + h defines a parabola S(x) = a x^2 + b x
+// The grid time of the smallest S/K relative to the variance of the 2K + 1
+// values it spans, among those with K >= N/6 pairs, is taken (a flat
+// stretch is symmetric too, but there S/K is as large as the spread); with K fixed to the pairs
+// that fit h steps either side of it, S at the three times j - h, j, j + h defines a parabola S(x)
+// = a x^2 + b x
 // + c in units x of h steps from the middle one, whose vertex is the time
 // of symmetry T0 (when the vertex lies beyond a neighbour, the middle moves
 // there and the parabola is made again, at most 40 times).

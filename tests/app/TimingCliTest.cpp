@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <sstream>
 
 #include "fit/LightTime.h"
@@ -49,6 +51,72 @@ TEST(TimingCli, NightToBjdAndBack) {
         r.has("memo: BJD_TDB -> JD_UTC, R.A. 19.2318333333333 h, Dec. 12.3006388888889 deg"));
     EXPECT_TRUE(r.has("timeStandard=JD_UTC"));
     EXPECT_NEAR(firstTime(r.dir.file("back.dat")), 2458203.3, 1e-5);
+}
+
+// A night of 2021-10-14 in JD(UTC) with an eclipse of depth 0.6 mag and
+// width 0.015 d at JD 2459500.41234, 300 points with noise of 0.005 mag.
+std::string eclipseNight() {
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<double> when(0, 0.2);
+    std::normal_distribution<double> noise(0, 0.005);
+    std::vector<double> t;
+    for (int i = 0; i < 300; ++i) t.push_back(2459500.30 + when(gen));
+    std::sort(t.begin(), t.end());
+    std::string text;
+    for (double x : t) {
+        const double u = (x - 2459500.41234) / 0.015;
+        char line[64];
+        std::snprintf(line, sizeof line, "%.6f %.4f\n", x,
+                      11 + 0.6 * std::exp(-u * u / 2) + noise(gen));
+        text += line;
+    }
+    return text;
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> w;
+    for (std::string x; in >> x;) w.push_back(x);
+    return w;
+}
+
+// A night turned into BJD(TDB), then its minimum timed by Kwee-van Woerden
+// in the extrema window, whose result file line has the columns of the
+// polynomial methods and whose header says what the times are.
+TEST(TimingCli, EclipseTimedInBjdByKweeVanWoerden) {
+    ScriptInFolder r;
+    r.dir.write("ecl.dat", eclipseNight());
+    r.dir.write("ecl.da!", "1 2459500.3 300\n");
+    r.run(
+        "open ecl.dat\n"
+        "time-standard to=bjd_tdb from=jd_utc ra=19:13:54.6 dec=+12:18:02.3\n"
+        "light-elements period=1 epoch=2459500.4\n"
+        "extrema\nextrema-order kvw\nextrema-step next write=1\ninfo\n"
+        "extrema-order best\nextrema-step next write=1\nextrema-all write=1");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_TRUE(r.has("TForm11.Method=Kwee-van Woerden"));
+    EXPECT_TRUE(r.has("memo: 300 points from 1  to  300  (Kwee-van Woerden)")) << r.out;
+    const Extended light =
+        barycentricDelay(59500.41234L, 19.2318333333333L, 12.3006388888889L) - 59500.41234L;
+    const double expected = 2459500.41234 + (69.184 + double(light) * 86400) / 86400;
+    const double t = std::stod(r.info("extremumTime")), st = std::stod(r.info("extremumTimeSigma"));
+    EXPECT_NEAR(t, expected, 4 * st + 0.3 / 86400);
+    EXPECT_LT(st, 1e-4);
+
+    std::istringstream ext(test::readFile(r.dir.file("ecl.ext")));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(ext, l);) lines.push_back(l);
+    // Choosing a method and stepping both write a line: Kwee-van Woerden
+    // (nP 0) twice, then the best polynomial twice; "for all extrema" then
+    // writes the header, which names the time standard, and one line more.
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[4].rfind("nP     t_extremum", 0), 0u);
+    EXPECT_NE(lines[4].find("Phase     +/-  time: BJD_TDB\r"), std::string::npos) << lines[4];
+    const std::vector<std::string> kvw = words(lines[1]), poly = words(lines[3]);
+    EXPECT_EQ(kvw.size(), poly.size());
+    EXPECT_EQ(kvw[0], "0");
+    EXPECT_NEAR(std::stod(kvw[1]), t, 1e-5);
 }
 
 TEST(TimingCli, WrongArgumentsAndUnknownStandards) {

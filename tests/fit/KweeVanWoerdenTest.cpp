@@ -54,6 +54,21 @@ TEST(KweeVanWoerden, FindsTheCentreOfANoiselessEclipse) {
     }
 }
 
+// A night with long flat stretches either side of a narrow eclipse: the
+// flat noise is symmetric too, but only the eclipse is symmetric against
+// its own spread.
+TEST(KweeVanWoerden, FlatWingsDoNotMisleadTheSearch) {
+    const Eclipse e{2459500.41234L, 0.015L};
+    std::mt19937 rng(3);
+    for (int night = 0; night < 20; ++night) {
+        const Sample s = observe(e, e.t0 - 0.11L, e.t0 + 0.09L, 300, 0.005, rng);
+        const KweeResult r = kweeVanWoerden(s.t, s.m);
+        ASSERT_TRUE(r.ok) << r.why;
+        EXPECT_LT(std::fabs(double(r.time - e.t0)), 4 * double(r.timeSigma)) << night;
+        EXPECT_LT(double(r.timeSigma), 1e-4);
+    }
+}
+
 // The reported error is the scatter of the times over many noisy nights of
 // the same eclipse; the mean lands on the true centre.
 TEST(KweeVanWoerden, ErrorMatchesTheMonteCarloScatter) {
@@ -98,7 +113,7 @@ TEST(KweeVanWoerden, RefusesWhatHasNoTimeOfSymmetry) {
         {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 2, 1, 0}, "at least 7 points"},
         {{3, 3, 3, 3, 3, 3, 3}, {1, 2, 3, 4, 3, 2, 1}, "span no time"},
         {seven, {5, 5, 5, 5, 5, 5, 5}, "no symmetric extremum"},
-        {seven, {1, 2, 3, 4, 5, 6, 7}, "at the edge"},
+        {seven, {1, 2, 3, 4, 5, 6, 7}, "no symmetric extremum"},
     };
     // clang-format on
     for (const Case& c : cases) {

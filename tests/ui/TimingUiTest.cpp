@@ -4,9 +4,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <cmath>
+#include <fstream>
 
 #include "fit/LightTime.h"
 #include "ui/AavsoDialogs.h"
@@ -128,6 +132,33 @@ TEST_F(TimingWindowTest, AavsoReportFromTheReductionMenu) {
         << text;
     EXPECT_EQ(s->timing.standard, TimeStandard::BjdTdb);  // stated by the report
     EXPECT_TRUE(w->windowTitle().endsWith(" [BJD_TDB]"));
+}
+
+// "Kwee-van Woerden" is the third way of the window "Choose best local fit":
+// the time of symmetry of a symmetric dip made by construction.
+TEST_F(TimingWindowTest, KweeVanWoerdenInTheExtremaWindow) {
+    std::string text;
+    for (int i = 0; i < 120; ++i) {
+        const double t = 2459500.30 + 0.2 * i / 119.0, u = (t - 2459500.4123) / 0.02;
+        text += std::to_string(t) + " " + std::to_string(11 + 0.6 * std::exp(-u * u / 2)) + "\r\n";
+    }
+    openFile(dir.write("ecl.dat", text));
+    std::ofstream(dir.file("ecl.da!"), std::ios::binary) << "1 2459500.3 120\r\n";
+    action("Extrema1")->trigger();
+    auto* form11 = w->findChild<QDialog*>("TForm11");
+    ASSERT_NE(form11, nullptr);
+    auto* kvw = child<QRadioButton>(form11, "RadioButton3");
+    EXPECT_EQ(kvw->text(), "Kwee-van Woerden");
+    child<QPushButton>(form11, "Button3")->click();  // the first interval
+    kvw->click();
+    EXPECT_EQ(s->extrema.method, LocalFitMethod::KweeVanWoerden);
+    EXPECT_NEAR(double(s->extrema.extremumTime), 2459500.4123, 2e-5);
+    const QString memo = child<QPlainTextEdit>(form11, "Memo1")->toPlainText();
+    EXPECT_TRUE(memo.contains("120 points from 1  to  120  (Kwee-van Woerden)"))
+        << memo.toStdString();
+    EXPECT_TRUE(memo.contains("\n0      2459500.4123"));
+    EXPECT_FALSE(s->fitResult.fitOn);  // no polynomial curve is drawn for it
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(TimingWindowTest, PredictionOffersThePreciseCorrection) {
