@@ -92,7 +92,6 @@ std::string AavsoParams::validate(const State& s) const {
     if (!t.fileList || t.nRows < 1 || t.nChan < 1) return "Open a data file first.";
     if (t.viewModeName != kViewOriginal || s.menu.fasecur1)
         return "The report takes the original data: switch the view back to them first.";
-    if (t.magMode != 1) return "The report takes magnitudes: the table holds intensities.";
     if (date == TimeStandard::Unknown)
         return "Choose what the times of the table are: JD, HJD or BJD.";
     if (s.timing.standard != TimeStandard::Unknown && s.timing.standard != date)

@@ -161,7 +161,8 @@ Effects baryDialogCommand(State& s, Reporter& rep) {
 
 std::string captionWithStandard(const State& s) {
     if (s.timing.standard == TimeStandard::Unknown) return s.caption;
-    return s.caption + " [" + timeStandardName(s.timing.standard) + "]";
+    const bool blank = !s.caption.empty() && s.caption.back() == ' ';
+    return s.caption + (blank ? "[" : " [") + timeStandardName(s.timing.standard) + "]";
 }
 
 }  // namespace zyt

@@ -51,8 +51,8 @@ Effects convertTimeStandard(State& s, Reporter& rep, const TimeConversionParams&
 // Label4.
 Effects baryDialogCommand(State& s, Reporter& rep);
 
-// The caption with the table's standard after it ("... [BJD_TDB]"), or the
-// caption alone while the standard is unknown.
+// The caption with the table's standard after it ("... [BJD_TDB]", one
+// blank before it), or the caption alone while the standard is unknown.
 std::string captionWithStandard(const State& s);
 
 }  // namespace zyt

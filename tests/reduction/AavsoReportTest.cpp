@@ -125,7 +125,6 @@ struct AavsoTest : test::InFolder {
     AavsoParams p;
     void SetUp() override {
         test::InFolder::SetUp();
-        s->table.magMode = 1;
         s->table.present(3, 1) = 0;
         s->table.present(4, 2) = 0;
         s->table.present(4, 4) = 0;
@@ -265,9 +264,10 @@ TEST_F(AavsoTest, TablesTheReportCannotTake) {
     s->table.obs(2, kTimeCol) = 0.25L;  // a phase, not a date
     EXPECT_EQ(writeAavsoReport(*s, rep, p, "y.txt"), -1);
     EXPECT_NE(rep.messages.back().find("Row 2 has the time 0.25"), std::string::npos);
-    s->table.magMode = 0;
+    s->menu.fasecur1 = true;  // the phase curve: phases, not times
     EXPECT_EQ(writeAavsoReport(*s, rep, p, "y.txt"), -1);
-    EXPECT_EQ(rep.messages.back(), "The report takes magnitudes: the table holds intensities.");
+    EXPECT_EQ(rep.messages.back(),
+              "The report takes the original data: switch the view back to them first.");
     EXPECT_FALSE(test::exists("y.txt"));
 }
 

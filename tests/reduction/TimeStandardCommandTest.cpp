@@ -86,7 +86,10 @@ TEST_F(TimeCommandTest, CancelAndTheSameStandardChangeNoTime) {
     EXPECT_TRUE(convertTimeStandard(*s, rep, p).picture);
     EXPECT_EQ(times(), before);
     EXPECT_EQ(s->timing.standard, TimeStandard::HjdUtc);
-    EXPECT_EQ(captionWithStandard(*s), s->caption + " [HJD_UTC]");
+    s->caption = "Zyt night.dat original data magnitude ";  // ends with a blank
+    EXPECT_EQ(captionWithStandard(*s), "Zyt night.dat original data magnitude [HJD_UTC]");
+    s->caption = "Zyt";
+    EXPECT_EQ(captionWithStandard(*s), "Zyt [HJD_UTC]");
 }
 
 TEST_F(TimeCommandTest, LateTimesAreConvertedAndCounted) {
