@@ -48,10 +48,9 @@ bool chooseKweeVanWoerden(State& s, Reporter& rep, std::string& line, std::strin
     line = extremumTableLine(0, k.time, k.timeSigma, k.value, k.valueSigma, k.scatter, sigmaXc);
     addExtremaMemo(s, rep, line);
     addExtremaMemo(s, rep,
-                   "Kwee-van Woerden: " + std::to_string(k.points) + " points, " +
-                       std::to_string(k.pairs) + " pairs; +/- " + fmtFixedPrec(k.timeSigma, 11, 5) +
-                       " from the scatter, +/- " + fmtFixedPrec(k.timeSigmaKvw, 11, 5) +
-                       " by the method's own formula");
+                   "KvW: " + std::to_string(k.points) + " points, " + std::to_string(k.pairs) +
+                       " pairs; +/- " + fmtFixedPrec(k.timeSigma, 11, 5) + " (scatter), " +
+                       fmtFixedPrec(k.timeSigmaKvw, 11, 5) + " (method)");
     return true;
 }
 
