@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "BenchData.h"
 #include "core/Parallel.h"
 #include "core/State.h"
 #include "fit/Prediction.h"
@@ -15,24 +16,9 @@
 #include "reduction/BarycentricCorrection.h"
 #include "reduction/Extinction.h"
 
-namespace {
-
-double bestOf3(const std::function<void()>& once) {
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        once();
-        const double s =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        best = s < best ? s : best;
-    }
-    return best;
-}
-
-}  // namespace
-
 int main() {
     using namespace zyt;
+    using bench::bestOf3;
     constexpr int kRows = 1000000;
     auto s = std::make_unique<State>();
     Table& t = s->table;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 
+#include "BenchData.h"
 #include "core/Parallel.h"
 #include "core/State.h"
 #include "fit/KweeVanWoerden.h"
@@ -18,18 +19,6 @@
 #include "reduction/TimeStandardCommand.h"
 
 namespace {
-
-double bestOf3(const std::function<void()>& once) {
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        once();
-        const double s =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        best = s < best ? s : best;
-    }
-    return best;
-}
 
 // An eclipse of depth 0.8 mag and width 0.02 d at t0, n noisy points over
 // +-0.08 d.
@@ -51,6 +40,7 @@ void eclipse(int n, std::vector<zyt::Extended>& t, std::vector<zyt::Extended>& m
 
 int main(int argc, char** argv) {
     using namespace zyt;
+    using bench::bestOf3;
     constexpr int kRows = 1000000;
     auto s = std::make_unique<State>();
     Table& t = s->table;

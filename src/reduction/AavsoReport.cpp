@@ -214,9 +214,9 @@ long long writeAavsoReport(State& s, Reporter& rep, const AavsoParams& p,
     for (int r = 1; r <= t.nRows; ++r) {
         const Extended jd = fullJd(t.obs(r, kTimeCol));
         if (t.present(r, p.channel) && !(jd >= kFirstJd && jd < kLastJd)) {
-            rep.message("Row " + std::to_string(r) + " has the time " +
-                        fmtGeneral(t.obs(r, kTimeCol)) +
-                        ", which is no Julian date from 1900 to 3000 (full, or reduced by 2400000).");
+            rep.message(
+                "Row " + std::to_string(r) + " has the time " + fmtGeneral(t.obs(r, kTimeCol)) +
+                ", which is no Julian date from 1900 to 3000 (full, or reduced by 2400000).");
             return -1;
         }
     }

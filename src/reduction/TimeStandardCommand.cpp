@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/Parallel.h"
-#include "io/DialogNumber.h"
 #include "io/Format.h"
 #include "reduction/BarycentricCorrection.h"
 
@@ -140,22 +139,14 @@ Effects baryDialogCommand(State& s, Reporter& rep) {
     const TimingState& tm = s.timing;
     if (tm.baryMode == BaryMode::LightTime)
         return baryCorrectionCommand(s, rep, s.corrections.bary.checkBox1);
-    const char sep = s.table.decimalSep;
-    const auto ra = dialogNumber(s.corrections.bary.label3, sep);
-    const auto dec = dialogNumber(s.corrections.bary.label4, sep);
-    if (!ra || !dec) {
-        rep.message(kBaryErrorText);
-        return kNothing;
-    }
-    s.corrections.baryRA = *ra;
-    s.corrections.baryDec = *dec;
+    if (!takeBaryCoordinates(s, rep)) return kNothing;
     TimeConversionParams p;
     p.from = tm.baryInput;
     p.to = tm.baryMode == BaryMode::ToBjdTdb   ? TimeStandard::BjdTdb
            : tm.baryMode == BaryMode::ToHjdUtc ? TimeStandard::HjdUtc
                                                : TimeStandard::JdUtc;
-    p.raHours = *ra;
-    p.decDeg = *dec;
+    p.raHours = s.corrections.baryRA;
+    p.decDeg = s.corrections.baryDec;
     return convertTimeStandard(s, rep, p);
 }
 
