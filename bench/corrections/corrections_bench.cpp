@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "BenchData.h"
+#include "NightTable.h"
 #include "core/Parallel.h"
 #include "core/State.h"
 #include "fit/Prediction.h"
@@ -20,18 +21,8 @@ int main() {
     using namespace zyt;
     using bench::bestOf3;
     constexpr int kRows = 1000000;
-    auto s = std::make_unique<State>();
+    auto s = bench::twoNights(kRows);
     Table& t = s->table;
-    for (int r = 1; r <= kRows; ++r) {
-        t.obs(r, kTimeCol) = 2458203.3L + r * 2e-6L;  // two nights, one point every 0.17 s
-        t.obs(r, 1) = 12 + 0.2L * std::sin(r * 1e-4L);
-        t.present(r, 1) = 1;
-        t.noteRowUsed(r);
-    }
-    t.lastChan = t.nChan = 1;
-    t.nRows = kRows;
-    t.fileList = std::vector<std::string>{"bench.dat"};
-    t.dataFileName = "bench.dat";
     s->corrections.bary.label3 = "19.2318333333333";
     s->corrections.bary.label4 = "12.3006388888889";
     CollectingReporter rep;

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "BenchData.h"
+#include "NightTable.h"
 #include "core/Parallel.h"
 #include "core/State.h"
 #include "fit/KweeVanWoerden.h"
@@ -42,20 +43,13 @@ int main(int argc, char** argv) {
     using namespace zyt;
     using bench::bestOf3;
     constexpr int kRows = 1000000;
-    auto s = std::make_unique<State>();
+    auto s = bench::twoNights(kRows);
     Table& t = s->table;
-    for (int r = 1; r <= kRows; ++r) {
-        t.obs(r, kTimeCol) = 2458203.3L + r * 2e-6L;  // two nights, one point every 0.17 s
-        t.obs(r, 1) = 12 + 0.2L * std::sin(r * 1e-4L);
+    for (int r = 1; r <= kRows; ++r) {  // the errors of channel 1
         t.obs(r, 2) = 0.01L;
-        t.present(r, 1) = t.present(r, 2) = 1;
-        t.noteRowUsed(r);
+        t.present(r, 2) = 1;
     }
     t.lastChan = t.nChan = 2;
-    t.nRows = kRows;
-    t.magMode = 1;
-    t.fileList = std::vector<std::string>{"bench.dat"};
-    t.dataFileName = "bench.dat";
     CollectingReporter rep;
 
     TimeConversionParams p;
