@@ -1,13 +1,15 @@
 #pragma once
-// The table the correction and timing benchmarks work on: `rows` rows of
-// two nights from JD 2458203.3, one point every 0.17 s, channel 1 a slow
-// sinusoid about magnitude 12; a data file counts as open.
+// What the correction and timing benchmarks work on: a table of `rows`
+// rows of two nights from JD 2458203.3, one point every 0.17 s, channel 1 a
+// slow sinusoid about magnitude 12 (a data file counts as open); and light
+// elements of P = 0.1 d giving 99,999 predicted extrema, made geocentric.
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/State.h"
+#include "fit/Prediction.h"
 
 namespace zyt::bench {
 
@@ -25,6 +27,18 @@ inline std::unique_ptr<State> twoNights(int rows) {
     t.fileList = std::vector<std::string>{"bench.dat"};
     t.dataFileName = "bench.dat";
     return s;
+}
+
+inline PredictionInput manyExtrema() {
+    PredictionInput p;
+    p.startJd = 2458000;
+    p.endJd = 2458000 + 99998 / 10;
+    p.t0 = 2458000.05L;
+    p.period = 0.1L;
+    p.geocentric = true;
+    p.raHours = 19.2318333L;
+    p.decDeg = 12.3006389L;
+    return p;
 }
 
 }  // namespace zyt::bench

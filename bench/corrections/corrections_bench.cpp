@@ -49,14 +49,7 @@ int main() {
     std::printf("extinction fit of one channel: %d points: %.3f s (best of 3), b = %.6Lf\n",
                 fit.count, extinction, fit.b);
 
-    PredictionInput p;
-    p.startJd = 2458000;
-    p.endJd = 2458000 + 99998 / 10;  // P = 0.1 d: 99,999 lines
-    p.t0 = 2458000.05L;
-    p.period = 0.1L;
-    p.geocentric = true;
-    p.raHours = 19.2318333L;
-    p.decDeg = 12.3006389L;
+    const PredictionInput p = bench::manyExtrema();
     PredictionTable table;
     const double predict = bestOf3([&] { table = predictExtrema(p); });
     std::printf("prediction with the geocentric correction: %zu lines: %.3f s (best of 3)\n",

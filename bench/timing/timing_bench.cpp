@@ -89,14 +89,7 @@ int main(int argc, char** argv) {
                     double(k.timeSigma));
     }
 
-    PredictionInput in;
-    in.startJd = 2458000;
-    in.endJd = 2458000 + 99998 / 10;  // P = 0.1 d: 99,999 lines
-    in.t0 = 2458000.05L;
-    in.period = 0.1L;
-    in.geocentric = true;
-    in.raHours = 19.2318333L;
-    in.decDeg = 12.3006389L;
+    PredictionInput in = bench::manyExtrema();
     in.elements = TimeStandard::BjdTdb;
     PredictionTable table;
     const double predict = bestOf3([&] { table = predictExtrema(in); });
