@@ -27,32 +27,14 @@ struct TimingState {
 
 // "JD_UTC", "HJD_UTC", "BJD_TDB", or "" for Unknown.
 inline const char* timeStandardName(TimeStandard s) {
-    switch (s) {
-        case TimeStandard::JdUtc:
-            return "JD_UTC";
-        case TimeStandard::HjdUtc:
-            return "HJD_UTC";
-        case TimeStandard::BjdTdb:
-            return "BJD_TDB";
-        case TimeStandard::Unknown:
-            break;
-    }
-    return "";
+    static const char* const names[] = {"", "JD_UTC", "HJD_UTC", "BJD_TDB"};
+    return names[static_cast<int>(s)];
 }
 
 // The word of the exchange formats: "JD", "HJD", "BJD" ("" for Unknown).
 inline const char* timeStandardWord(TimeStandard s) {
-    switch (s) {
-        case TimeStandard::JdUtc:
-            return "JD";
-        case TimeStandard::HjdUtc:
-            return "HJD";
-        case TimeStandard::BjdTdb:
-            return "BJD";
-        case TimeStandard::Unknown:
-            break;
-    }
-    return "";
+    static const char* const words[] = {"", "JD", "HJD", "BJD"};
+    return words[static_cast<int>(s)];
 }
 
 // jd, jd_utc, hjd, hjd_utc, bjd, bjd_tdb in any case (so also the names
