@@ -150,6 +150,11 @@ void registerExtremaCommands(ScriptRunner& r);
 void registerSummaryCommands(ScriptRunner& r);
 // The Color menu (ColourCommands.cpp).
 void registerColourCommands(ScriptRunner& r);
+// "HH:MM:SS" (or "+DD:MM:SS") into three dialog fields; a missing part is "0".
+void sexagesimalArg(const std::string& text, std::string* out);
+// The time standards, the Kwee-van Woerden extrema and the AAVSO report
+// (TimingCommands.cpp).
+void registerTimingCommands(ScriptRunner& r);
 
 // The state a fresh program has after its window first became active.
 void initialiseState(State& s);
