@@ -9,6 +9,7 @@
 #include "plot/ChannelRenderer.h"
 #include "plot/ControlStates.h"
 #include "plot/PanelDrawing.h"
+#include "plot/SummarySegments.h"
 #include "plot/ViewModel.h"
 
 namespace zyt {
@@ -138,7 +139,12 @@ class ExportDrawer {
             if (!points(ch, scope)) return false;
             if (scope && scope->step(ch)) return false;
         }
+        // The overlays as on the screen, P pixels wide: the interval lines
+        // under the fitted curve, the running means over it.
+        const SummarySegments summaries(s_, overlayMapping());
+        summaries.forEachLine([&](const ClippedSegment& c) { overlay(c); });
         fitCurves();
+        summaries.forEachMean([&](const ClippedSegment& c) { overlay(c); });
         return true;
     }
 
@@ -369,6 +375,46 @@ class ExportDrawer {
             py = y;
         }
         return true;
+    }
+
+    // The export mapping of every shown channel (exportY rounded), and the
+    // boxes inside the frame and the separators, kept clear of their
+    // strokes by half a pen.
+    OverlayMapping overlayMapping() const {
+        OverlayMapping m;
+        m.xLeft = g_.xLeft;
+        m.xScale = g_.xScale;
+        m.left = g_.plotLeft;
+        m.yScale = g_.yScale;
+        const int P = std::max(e_.penWidth, 1);
+        const int edge = 2 + lineWidth() / 2 + P / 2;
+        m.boxLeft = g_.x0 + edge;
+        m.boxRight = g_.x1 - edge;
+        const int n = shownChannels(s_);
+        for (int ch = 1; ch <= n; ++ch) {
+            const std::size_t c = std::size_t(ch);
+            const bool up = uprightChannel(s_, ch);
+            const Extended hi = g_.allInOne ? g_.allMax : v_.yMax[c];
+            const Extended lo = g_.allInOne ? g_.allMin : v_.yMin[c];
+            const int top = g_.allInOne ? g_.panelTop[0] : g_.panelTop[c - 1];
+            m.chan[c] = {Extended(top + g_.R), up ? hi : lo, Extended(up ? -1 : 1)};
+            // Separators stand at panelTop - 1 .. - 3, the frame's top at
+            // Ft - 1 .. Ft + 1 and its bottom at Fb - 1 .. Fb - 3.
+            const bool first = g_.allInOne || ch == 1, last = g_.allInOne || ch == n;
+            m.boxTop[c] = (first ? g_.frameTop + 1 : g_.panelTop[c - 1] - 1) + edge - 1;
+            m.boxBottom[c] = (last ? g_.frameBottom - 3 : g_.panelTop[c] - 3) - edge + 1;
+        }
+        return m;
+    }
+
+    // One overlay segment, P pixels wide, in the foreground colour when
+    // colour is off. A line to its own first pixel draws nothing, as on
+    // the screen.
+    void overlay(const ClippedSegment& c) {
+        const int P = std::max(e_.penWidth, 1);
+        const QRgb col = colour(c.colour);
+        if (c.x1 != c.x2 || c.y1 != c.y2) out_.line(c.x1, c.y1, c.x2, c.y2, col, P);
+        if (c.endCut && P == 1) out_.pixel(c.x2, c.y2, col);
     }
 
     // The fitted curves with their bands, P pixels wide.
