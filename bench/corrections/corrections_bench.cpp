@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "BenchData.h"
+#include "NightTable.h"
 #include "core/Parallel.h"
 #include "core/State.h"
 #include "fit/Prediction.h"
@@ -15,37 +17,12 @@
 #include "reduction/BarycentricCorrection.h"
 #include "reduction/Extinction.h"
 
-namespace {
-
-double bestOf3(const std::function<void()>& once) {
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        once();
-        const double s =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        best = s < best ? s : best;
-    }
-    return best;
-}
-
-}  // namespace
-
 int main() {
     using namespace zyt;
+    using bench::bestOf3;
     constexpr int kRows = 1000000;
-    auto s = std::make_unique<State>();
+    auto s = bench::twoNights(kRows);
     Table& t = s->table;
-    for (int r = 1; r <= kRows; ++r) {
-        t.obs(r, kTimeCol) = 2458203.3L + r * 2e-6L;  // two nights, one point every 0.17 s
-        t.obs(r, 1) = 12 + 0.2L * std::sin(r * 1e-4L);
-        t.present(r, 1) = 1;
-        t.noteRowUsed(r);
-    }
-    t.lastChan = t.nChan = 1;
-    t.nRows = kRows;
-    t.fileList = std::vector<std::string>{"bench.dat"};
-    t.dataFileName = "bench.dat";
     s->corrections.bary.label3 = "19.2318333333333";
     s->corrections.bary.label4 = "12.3006388888889";
     CollectingReporter rep;
@@ -72,14 +49,7 @@ int main() {
     std::printf("extinction fit of one channel: %d points: %.3f s (best of 3), b = %.6Lf\n",
                 fit.count, extinction, fit.b);
 
-    PredictionInput p;
-    p.startJd = 2458000;
-    p.endJd = 2458000 + 99998 / 10;  // P = 0.1 d: 99,999 lines
-    p.t0 = 2458000.05L;
-    p.period = 0.1L;
-    p.geocentric = true;
-    p.raHours = 19.2318333L;
-    p.decDeg = 12.3006389L;
+    const PredictionInput p = bench::manyExtrema();
     PredictionTable table;
     const double predict = bestOf3([&] { table = predictExtrema(p); });
     std::printf("prediction with the geocentric correction: %zu lines: %.3f s (best of 3)\n",

@@ -1,7 +1,9 @@
 // Export speed: 1,000,000 rows x 4 channels drawn at preset 4 (4200 x 3150,
 // discs of radius 5, unit 72) and encoded as JPEG at quality 100; then the
-// same drawing as PNG and as PDF. Prints the seconds of each step.
+// same drawing as PNG and as PDF, and what the summary overlays add to the
+// drawing. Prints the seconds of each step.
 // Usage: bench_export [ROWS]
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -68,5 +70,23 @@ int main(int argc, char** argv) {
     const auto c = Clock::now();
     std::printf("drawing %.3f s, JPEG encoding %.3f s (%zu bytes)\n", seconds(a, b), seconds(b, c),
                 jpeg.size());
+
+    // What the running means (groups of 8) and interval lines (90
+    // intervals) of every channel add to the drawing: drawings without and
+    // with them take turns, the fastest of each counts.
+    s->red.runMeanN = 8;
+    s->red.runMeanMaxGap = 1;
+    s->red.nIntervals = 90;
+    double bestOff = 1e9, bestOn = 1e9;
+    for (int i = 0; i < 6; ++i) {
+        const bool on = i % 2 == 1;
+        s->summaries.runMeanOn = s->summaries.lineFitsOn = on;
+        const auto a0 = Clock::now();
+        renderExportPicture(*s, e);
+        const double took = seconds(a0, Clock::now());
+        double& best = on ? bestOn : bestOff;
+        best = std::min(best, took);
+    }
+    std::printf("both summary overlays: +%.3f s of drawing\n", bestOn - bestOff);
     return 0;
 }

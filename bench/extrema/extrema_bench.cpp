@@ -55,9 +55,10 @@ int main() {
         const double cpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
         const double secs =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::printf("search extremum, %d rows: %.2f s wall, %.2f s processor (%lld parabolas, "
-                    "%lld + %lld candidates, %lld + %lld kept)\n",
-                    rows, secs, cpu, o.windows, o.maxima, o.minima, o.maximaKept, o.minimaKept);
+        std::printf(
+            "search extremum, %d rows: %.2f s wall, %.2f s processor (%lld parabolas, "
+            "%lld + %lld candidates, %lld + %lld kept)\n",
+            rows, secs, cpu, o.windows, o.maxima, o.minima, o.maximaKept, o.minimaKept);
     }
     std::filesystem::remove_all(dir);
     return 0;

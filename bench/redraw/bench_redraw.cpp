@@ -1,6 +1,6 @@
 // Redraw speed: 1,000,000 rows x 4 channels on a 1920 x 1080 picture. Times
-// a full drawing, the same with the running means and interval lines on,
-// and a cursor move, then the same points drawn by
+// a full drawing, what the running means and interval lines add to it (in
+// the channel panels and in the all-in-one view), and a cursor move, then the same points drawn by
 // matplotlib (scatter into a PNG of the same size) and prints the ratio.
 // Usage: bench_redraw [ROWS] [PYTHON]   (python defaults to /usr/bin/python3)
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "BenchData.h"
 #include "core/Reporter.h"
 #include "edit/KeyTable.h"
+#include "plot/Appearance.h"
 #include "plot/ChannelRenderer.h"
 #include "plot/ViewModel.h"
 
@@ -75,20 +76,32 @@ int main(int argc, char** argv) {
     s->red.nIntervals = 90;
     // The processor time (of both cores) is given too: it does not depend
     // on what else runs.
-    double bestOff = 1e9, bestOn = 1e9, cpuOff = 1e9, cpuOn = 1e9;
-    for (int i = 0; i < 2 * reps + 2; ++i) {
-        const bool on = i % 2 == 1;
-        s->summaries.runMeanOn = s->summaries.lineFitsOn = on;
-        const std::clock_t c0 = std::clock();
-        a = Clock::now();
-        Pictures(*s, canvas);
-        b = Clock::now();
-        const double cpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
-        double& best = on ? bestOn : bestOff;
-        best = std::min(best, seconds(a, b));
-        double& bestCpu = on ? cpuOn : cpuOff;
-        bestCpu = std::min(bestCpu, cpu);
-    }
+    struct Added {
+        double wall, cpu;
+    };
+    auto overlaysAdd = [&] {
+        double bestOff = 1e9, bestOn = 1e9, cpuOff = 1e9, cpuOn = 1e9;
+        for (int i = 0; i < 2 * reps + 2; ++i) {
+            const bool on = i % 2 == 1;
+            s->summaries.runMeanOn = s->summaries.lineFitsOn = on;
+            const std::clock_t c0 = std::clock();
+            const auto a0 = Clock::now();
+            Pictures(*s, canvas);
+            const auto b0 = Clock::now();
+            const double cpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
+            double& best = on ? bestOn : bestOff;
+            best = std::min(best, seconds(a0, b0));
+            double& bestCpu = on ? cpuOn : cpuOff;
+            bestCpu = std::min(bestCpu, cpu);
+        }
+        return Added{bestOn - bestOff, cpuOn - cpuOff};
+    };
+    const Added panels = overlaysAdd();
+    // The same in the all-in-one view, all four channels' overlays in the
+    // common panel.
+    setAllInOne(*s, true);
+    const Added common = overlaysAdd();
+    setAllInOne(*s, false);
     s->summaries.runMeanOn = s->summaries.lineFitsOn = false;
 
     const int moves = 200;
@@ -146,7 +159,9 @@ int main(int argc, char** argv) {
     std::printf("full redraw (Pictures): %.4f s   (target < 0.3 s)\n", full);
     std::printf(
         "both summary overlays:  +%.1f ms  (target < 50 ms added; processor time +%.1f ms)\n",
-        (bestOn - bestOff) * 1000, (cpuOn - cpuOff) * 1000);
+        panels.wall * 1000, panels.cpu * 1000);
+    std::printf("the same, all in one:   +%.1f ms  (processor time +%.1f ms)\n", common.wall * 1000,
+                common.cpu * 1000);
     std::printf("cursor move:            %.3f ms  (target < 5 ms)\n", cursor * 1000);
     std::printf("cursor step (key Right): %.3f ms, %d full redraws in 500  (target < 5 ms)\n",
                 stepDense * 1000, fullDense);

@@ -12,9 +12,11 @@
 #include "fit/FitState.h"
 #include "fit/FrequencyState.h"
 #include "fit/PredictionState.h"
+#include "fit/TimingState.h"
 #include "plot/PictureState.h"
 #include "fit/PhaseState.h"
 #include "plot/ViewState.h"
+#include "reduction/AavsoState.h"
 #include "reduction/CorrectionsState.h"
 #include "fit/PeriodogramState.h"
 #include "plot/ViewState.h"
@@ -63,6 +65,8 @@ struct State {
     ReductionState red;
     CorrectionsState corrections;  // barycentric correction, name resolver, airmass
     PredictionFields prediction;   // the window "Prediction of Extrema"
+    TimingState timing;            // the time standard of the table, precise conversions
+    AavsoFields aavso;             // the dialog "Save AAVSO report"
     NightlyState nightly;
     ComparisonState comp;  // comparison-star commands and their dialog
     SummaryOverlays summaries;

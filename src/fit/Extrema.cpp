@@ -5,6 +5,7 @@
 
 #include "core/Errors.h"
 #include "fit/LeastSquares.h"
+#include "fit/TimeStandard.h"
 #include "io/Format.h"
 #include "io/NumberParse.h"
 #include "io/Settings.h"
@@ -30,11 +31,25 @@ void Smooth_p1(const State& s, Extended t, Extended& d1, Extended& d2) {
         d2 = d2 * dt + Extended(k - 1) * k * r.fitCoef[std::size_t(k + 1)][1];
 }
 
+void addExtremaMemo(State& s, Reporter& rep, const std::string& line) {
+    s.extrema.memo1.push_back(line);
+    rep.memo(line);
+}
+
+std::string extremumTableLine(int nP, Extended t, Extended tSigma, Extended v, Extended vSigma,
+                              Extended sigma0, Extended sigmaXc) {
+    const auto fx = [](Extended x, int precision, int decimals) {
+        return fmtFixedPrec(x, precision, decimals);
+    };
+    return std::to_string(nP) + "   " + "   " + fx(t, 11, 5) + "  " + fx(tSigma, 11, 5) + "   " +
+           fx(v, 9, 5) + "  " + fx(vSigma, 9, 5) + "   " + fx(sigma0, 8, 5) + "   " +
+           fx(sigmaXc, 8, 5);
+}
+
 namespace {
 
 void addMemo(State& s, Reporter& rep, const std::string& line) {
-    s.extrema.memo1.push_back(line);
-    rep.memo(line);
+    addExtremaMemo(s, rep, line);
 }
 
 void clearMemo(State& s, Reporter& rep) {
@@ -132,11 +147,9 @@ bool Extrem(State& s, Reporter& rep, std::string* line) {
     e.extremumDegree = s.fit.polyDeg;
 
     // 7. The table line.
-    const std::string text = std::to_string(s.fit.polyDeg) + "   " + "   " +
-                             fx(e.extremumTime, 11, 5) + "  " + fx(e.extremumTimeSigma, 11, 5) +
-                             "   " + fx(e.extremumValue, 9, 5) + "  " +
-                             fx(e.extremumValueSigma, 9, 5) + "   " + fx(sigma0, 8, 5) + "   " +
-                             fx(sigma0 * std::sqrt(Extended(m) / std::max(r.fitNUsed, 1)), 8, 5);
+    const std::string text = extremumTableLine(
+        s.fit.polyDeg, e.extremumTime, e.extremumTimeSigma, e.extremumValue, e.extremumValueSigma,
+        sigma0, sigma0 * std::sqrt(Extended(m) / std::max(r.fitNUsed, 1)));
     addMemo(s, rep, text);
     if (line) *line = text;
     return true;
@@ -271,6 +284,7 @@ const std::vector<LocalFitMethodSpec>& localFitMethods() {
     static const std::vector<LocalFitMethodSpec> table = {
         {LocalFitMethod::FixedOrder, "Fixed order", "RadioButton1", chooseFixedOrder},
         {LocalFitMethod::BestAccuracy, "Best accuracy", "RadioButton2", chooseBestAccuracy},
+        {LocalFitMethod::KweeVanWoerden, "Kwee-van Woerden", "RadioButton3", chooseKweeVanWoerden},
     };
     return table;
 }
@@ -450,7 +464,8 @@ Effects extremaForAll(State& s, Reporter& rep) {
     ExtremaState& e = s.extrema;
     clearMemo(s, rep);
     if (e.checkBox1)
-        appendToFile(extremaResultFileName(s), std::string(kExtremaResultHeader) + "\r\n");
+        appendToFile(extremaResultFileName(s), std::string(kExtremaResultHeader) +
+                                                   timeStandardNote(s.timing.standard) + "\r\n");
     if (s.table.nRows < 1) return kNothing;
     e.extIntervalMax = int(e.extIntervals.size()) - 1;
     ProgressScope progress(rep, "for all extrema", e.extIntervalMax + 1);
@@ -474,10 +489,13 @@ std::string saveEphemeris(State& s) {
     const LightElements& le = s.le;
     const ExtremaState& e = s.extrema;
     auto g = [](Extended x) { return fmtGeneral(x, 15); };
-    std::string text = "Light elements  T_E = T0 + P*E + Q*E^2\r\n";
+    std::string text =
+        "Light elements  T_E = T0 + P*E + Q*E^2" + timeStandardNote(s.timing.standard) + "\r\n";
     text += "T0= " + g(le.leEpoch) + "\r\nP= " + g(le.lePeriod) + "\r\nQ= " + g(le.leQ) + "\r\n";
     if (e.extremumFound) {
-        text += "Last extremum, polynomial degree " + std::to_string(e.extremumDegree) + "\r\n";
+        text += e.extremumDegree == 0 ? std::string("Last extremum, Kwee-van Woerden\r\n")
+                                      : "Last extremum, polynomial degree " +
+                                            std::to_string(e.extremumDegree) + "\r\n";
         text += "t_extremum= " + g(e.extremumTime) + " +/- " + g(e.extremumTimeSigma) + "\r\n";
         text += "m_extremum= " + g(e.extremumValue) + " +/- " + g(e.extremumValueSigma) + "\r\n";
         if (le.lePeriod > 0) {

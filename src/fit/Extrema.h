@@ -55,6 +55,15 @@ struct LocalFitMethodSpec {
     bool (*choose)(State& s, Reporter& rep, std::string& line, std::string& why);
 };
 const std::vector<LocalFitMethodSpec>& localFitMethods();
+// The time of symmetry of the interval's points (fit/ExtremaKvw.cpp).
+bool chooseKweeVanWoerden(State& s, Reporter& rep, std::string& line, std::string& why);
+
+// A line of the window's table (and the reporter's memo).
+void addExtremaMemo(State& s, Reporter& rep, const std::string& line);
+// The table line of an extremum: nP, the time and its error, the value and
+// its error, sigma_0 and sigma_xc, in the fixed formats (11,5), (9,5), (8,5).
+std::string extremumTableLine(int nP, Extended t, Extended tSigma, Extended v, Extended vSigma,
+                              Extended sigma0, Extended sigmaXc);
 const LocalFitMethodSpec& localFitMethod(LocalFitMethod id);
 
 // File names: the interval file (the first data file's name with its last

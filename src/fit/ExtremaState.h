@@ -14,7 +14,7 @@ namespace zyt {
 // How the window picks the local fit of an interval. The window shows one
 // radio button per method, in this order; a further method is one more
 // entry here and in localFitMethods() (fit/Extrema.h).
-enum class LocalFitMethod { FixedOrder, BestAccuracy };
+enum class LocalFitMethod { FixedOrder, BestAccuracy, KweeVanWoerden };
 
 inline constexpr const char* kExtremaMemoFirstLine = "Table of characteristics of current extremum";
 inline constexpr int kExtremaMinDegree = 3;  // limits of SpinEdit1

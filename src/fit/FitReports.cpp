@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fit/LeastSquares.h"
+#include "fit/TimeStandard.h"
 #include "io/Format.h"
 #include "io/TextFile.h"
 
@@ -65,7 +66,8 @@ std::string koefInfoText(State& s) {
 
     std::string t;
     auto line = [&](const std::string& text) { t += text + kCrLf; };
-    line("      C           sigma C           function              C/(sigma C) ");
+    line("      C           sigma C           function              C/(sigma C) " +
+         timeStandardNote(s.timing.standard));
     int lines = 0;
     for (int k = 1; k <= p + 1; ++k, ++lines) {
         std::string l = F(C(k), 20, 17) + " (+/-" + F(SC(k), 20, 17) + ")";

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fit/LightTime.h"
+#include "fit/TimeStandard.h"
 #include "io/Format.h"
 
 namespace zyt {
@@ -133,8 +134,21 @@ PredictionTable predictExtrema(const PredictionInput& in) {
     }
     out.lines.reserve(std::size_t(n + 1));
     out.lines.push_back(predictionHeader(in.utOffset));
+    const bool precise = in.geocentric && in.elements != TimeStandard::Unknown;
+    PredictionInput heliocentric = in;
+    heliocentric.geocentric = !precise && in.geocentric;
+    const TimeConverter converter(in.raHours, in.decDeg);
     for (long long e = range->first; e <= range->last + 1; ++e) {
-        const Extended jd = predictedTime(in, e);
+        Extended jd = predictedTime(heliocentric, e);
+        if (precise) {
+            const ConvertedTime c = converter.convert(jd, in.elements, TimeStandard::JdUtc);
+            if (c.status == TimeStatus::Outside) {
+                out.lines.clear();
+                out.failure = kPreciseRangeText;
+                return out;
+            }
+            jd = c.jd;
+        }
         if (!(std::fabs(jd) < kMaxJd)) {
             out.lines.clear();
             out.failure = kInputErrorText;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Extended.h"
+#include "fit/TimingState.h"
 
 namespace zyt {
 
@@ -45,6 +46,9 @@ struct PredictionInput {
     bool geocentric = false;  // heliocentric -> geocentric with barycentricDelay
     Extended raHours = 0;     // of the star, for the geocentric correction
     Extended decDeg = 0;
+    // The standard of the elements for a precise geocentric correction into
+    // JD(UTC) (HjdUtc or BjdTdb); Unknown keeps the light-time series.
+    TimeStandard elements = TimeStandard::Unknown;
     int utOffset = 0;  // k of the column "UT+k"
     char point = '.';  // decimal character of the JD column
 };
@@ -69,10 +73,18 @@ std::string predictionHeader(int utOffset);
 std::string predictionLine(Extended jd, int utOffset, char point);
 // The time of cycle E: T0 + phase*P + P*E + Q*E^2, geocentric when asked
 // (t = JD - 2400000 for JD above 2400000, else t = JD; JD - (delay(t) - t)).
+// The light-time series only; the precise correction is predictExtrema's.
 Extended predictedTime(const PredictionInput& in, long long e);
 
-// The whole table, header first, for E = E_s .. E_e + 1. On failure the
-// text to show instead (" input error", or the line-count limit).
+inline constexpr const char* kPreciseRangeText =
+    "The precise correction holds for times from 1960 to 3000 (full Julian dates, or reduced by "
+    "2400000); the elements give a time outside.";
+
+// The whole table, header first, for E = E_s .. E_e + 1. With a precise
+// geocentric correction every time of the elements' standard becomes
+// JD(UTC) of the star (fit/TimeStandard.h), reduced dates staying reduced.
+// On failure the text to show instead (" input error", the line-count
+// limit, or a time outside the precise correction's years).
 struct PredictionTable {
     std::vector<std::string> lines;
     std::string failure;

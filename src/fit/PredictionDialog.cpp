@@ -110,6 +110,9 @@ bool PredictionDialog::ok(Reporter& rep) {
             in.geocentric = true;
             in.raHours = *ra;
             in.decDeg = f_.comboBox1 == 1 ? -*dec : *dec;
+            in.elements = f_.comboBox3 == 1   ? TimeStandard::BjdTdb
+                          : f_.comboBox3 == 2 ? TimeStandard::HjdUtc
+                                              : TimeStandard::Unknown;
         }
     }
     if (!good) {

@@ -19,6 +19,9 @@ class PredictionDialog {
     explicit PredictionDialog(State& s) : s_(s), f_(s.prediction) {}
 
     static constexpr const char* kCaption = "Prediction of Extrema";
+    // ComboBox3: how the elements' times become geocentric.
+    static constexpr const char* kCorrectionItems[3] = {"Light-time correction", "BJD_TDB (IAU)",
+                                                        "HJD (UTC)"};
     // The dates the calendar conversion holds for, which the pickers offer.
     static constexpr CivilDate kFirstDate{1900, 3, 1};
     static constexpr CivilDate kLastDate{2100, 2, 28};

@@ -24,6 +24,9 @@ struct PredictionFields {
     std::string edit6, edit7;      // R.A. hhmmss, Dec ddmmss
     int comboBox1 = 0;             // sign of the declination: 0 "+", 1 "-"
     int comboBox2 = 0;             // k of "UT+k", 0..23
+    // The geocentric correction: 0 the light-time series, 1 precise from
+    // BJD_TDB elements, 2 precise from HJD (UTC) elements (ComboBox3).
+    int comboBox3 = 0;
     // JD number minus calendar day number, fixed when the window is made.
     long jdOffset = 0;
     std::vector<std::string> memo1;  // the table

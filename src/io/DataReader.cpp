@@ -6,6 +6,7 @@
 
 #include "core/Errors.h"
 #include "io/Format.h"
+#include "io/KeyedSettings.h"
 #include "io/LineTokenizer.h"
 #include "io/Settings.h"
 #include "io/TextFile.h"
@@ -319,6 +320,7 @@ bool openData(State& s, Reporter& rep, const std::vector<std::string>& chosen) {
     // 9.-11. Read, sort, join.
     const std::vector<std::string> files = *t.fileList;
     for (const std::string& name : files) addchanel(s, rep, name);
+    loadTimeStandard(s);
     sortByTime(t);
     setTimeWindowToTable(s);
     if (files.size() > 1) mergeEqualTimes(t);

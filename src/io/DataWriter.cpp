@@ -4,6 +4,7 @@
 
 #include "core/Errors.h"
 #include "io/Format.h"
+#include "io/KeyedSettings.h"
 #include "io/TextFile.h"
 
 namespace zyt {
@@ -169,6 +170,7 @@ std::string writeData(State& s, Reporter& rep, const std::optional<std::string>&
     s.table.dataFileName = name;
     if (packed) pack(s);
     w.writeCurChanOnly = false;
+    recordTimeStandard(s, rep, name);
     return name;
 }
 
@@ -244,9 +246,9 @@ std::vector<std::string> splitIntoFiles(State& s, Reporter& rep) {
         }
         out.write(text);
         out.commit();
+        recordTimeStandard(s, rep, name);
         written.push_back(name);
     }
-    (void)rep;
     return written;
 }
 

@@ -5,6 +5,7 @@
 
 #include "plot/ChannelRenderer.h"
 #include "plot/PanelDrawing.h"
+#include "plot/SummaryOverlays.h"
 #include "plot/ViewModel.h"
 
 namespace zyt {
@@ -57,7 +58,12 @@ void drawAllInOne(State& s, PlotCanvas& canvas) {
         v.colourPeriod = phaseColourPeriod(s);
         drawPoints(s, ras, img.width(), img.height(),
                    {1, t.lastChan, v.linesForUnmarked || p.lineForNonVariable});
+        // The overlays of the shown channels in the common panel; no
+        // extremum lines here.
+        const SummaryOverlayDrawing summaries(s);
+        summaries.drawLines(ras);
         drawFitCurves(s, ras);
+        summaries.drawMeans(ras);
     }
     finishDrawing(s, canvas, img);
 }

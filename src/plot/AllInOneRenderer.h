@@ -6,7 +6,9 @@
 // the scale (18 pixels of margin), the time axis (first tick one step later,
 // short ticks 5 pixels), one pair of separators, the labels of the common
 // range, the point style of unmarked channels ("Use line for not 'variable'
-// columns") and " fase:=" in the status line.
+// columns") and " fase:=" in the status line. The interval line fits and
+// running means of the shown channels (1..nChan) go into the common panel;
+// there are no extremum lines.
 #include "core/State.h"
 #include "plot/PlotCanvas.h"
 

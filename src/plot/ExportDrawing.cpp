@@ -9,6 +9,7 @@
 #include "plot/ChannelRenderer.h"
 #include "plot/ControlStates.h"
 #include "plot/PanelDrawing.h"
+#include "plot/SummarySegments.h"
 #include "plot/ViewModel.h"
 
 namespace zyt {
@@ -122,7 +123,12 @@ namespace {
 class ExportDrawer {
   public:
     ExportDrawer(State& s, ExportSurface& out, const ExportSettings& e, bool allInOne)
-        : s_(s), v_(s.view), out_(out), e_(e), g_(exportGeometry(s, e, allInOne)) {}
+        : s_(s),
+          v_(s.view),
+          out_(out),
+          e_(e),
+          g_(exportGeometry(s, e, allInOne)),
+          map_(exportMapping()) {}
 
     bool draw(ProgressScope* scope) {
         out_.setFont(e_.fontName, labelPoints());
@@ -138,7 +144,12 @@ class ExportDrawer {
             if (!points(ch, scope)) return false;
             if (scope && scope->step(ch)) return false;
         }
+        // The overlays as on the screen, P pixels wide: the interval lines
+        // under the fitted curve, the running means over it.
+        const SummarySegments summaries(s_, map_);
+        summaries.forEachLine([&](const ClippedSegment& c) { overlay(c); });
         fitCurves();
+        summaries.forEachMean([&](const ClippedSegment& c) { overlay(c); });
         return true;
     }
 
@@ -147,17 +158,43 @@ class ExportDrawer {
     int lineWidth() const { return std::max(e_.lineWidth, 1); }
     int labelPoints() const { return int(std::trunc(g_.S / 1.5)); }
 
+    // The export mapping of every channel (exportY, rounded for the
+    // overlays), and the overlays' boxes inside the frame and the
+    // separators, kept clear of their strokes by half a pen.
+    OverlayMapping exportMapping() const {
+        OverlayMapping m;
+        m.xLeft = g_.xLeft;
+        m.xScale = g_.xScale;
+        m.left = g_.plotLeft;
+        m.yScale = g_.yScale;
+        const int P = std::max(e_.penWidth, 1);
+        const int edge = 2 + lineWidth() / 2 + P / 2;
+        m.boxLeft = g_.x0 + edge;
+        m.boxRight = g_.x1 - edge;
+        const int n = shownChannels(s_);
+        for (int ch = 1; ch <= kMaxChannels; ++ch) {
+            const std::size_t c = std::size_t(ch);
+            const bool up = uprightChannel(s_, ch);
+            const Extended hi = g_.allInOne ? g_.allMax : v_.yMax[c];
+            const Extended lo = g_.allInOne ? g_.allMin : v_.yMin[c];
+            const int top = g_.allInOne ? g_.panelTop[0] : g_.panelTop[c - 1];
+            m.chan[c] = {Extended(top + g_.R), up ? hi : lo, Extended(up ? -1 : 1)};
+            // Separators stand at panelTop - 1 .. - 3, the frame's top at
+            // Ft - 1 .. Ft + 1 and its bottom at Fb - 1 .. Fb - 3.
+            const bool first = g_.allInOne || ch == 1, last = g_.allInOne || ch == n;
+            m.boxTop[c] = (first ? g_.frameTop + 1 : g_.panelTop[c - 1] - 1) + edge - 1;
+            m.boxBottom[c] = (last ? g_.frameBottom - 3 : g_.panelTop[c] - 3) - edge + 1;
+        }
+        return m;
+    }
+
     // exportY of a channel's value: the screen mapping plus R; in the
     // common panel every channel keeps its own direction.
     Extended yOf(int ch, Extended value) const {
-        const std::size_t c = std::size_t(std::clamp(ch, 1, kMaxChannels));
-        const bool up = uprightChannel(s_, ch);
-        const Extended top = g_.allInOne ? g_.panelTop[0] : g_.panelTop[c - 1];
-        const Extended hi = g_.allInOne ? g_.allMax : v_.yMax[c];
-        const Extended lo = g_.allInOne ? g_.allMin : v_.yMin[c];
-        return (up ? (hi - value) : (value - lo)) * g_.yScale + top + g_.R;
+        const ValueMap& m = map_.chan[std::size_t(std::clamp(ch, 1, kMaxChannels))];
+        return m.sign * (value - m.ref) * g_.yScale + m.top;
     }
-    int xOf(Extended t) const { return roundPixel((t - g_.xLeft) * g_.xScale + g_.plotLeft); }
+    int xOf(Extended t) const { return map_.x(t); }
 
     // A stroke of three one-pixel lines: at the given offsets across it.
     void vstroke(int x, int y1, int y2, QRgb c, std::initializer_list<int> offsets) {
@@ -371,6 +408,16 @@ class ExportDrawer {
         return true;
     }
 
+    // One overlay segment, P pixels wide, in the foreground colour when
+    // colour is off. A line to its own first pixel draws nothing, as on
+    // the screen.
+    void overlay(const ClippedSegment& c) {
+        const int P = std::max(e_.penWidth, 1);
+        const QRgb col = colour(c.colour);
+        if (c.x1 != c.x2 || c.y1 != c.y2) out_.line(c.x1, c.y1, c.x2, c.y2, col, P);
+        if (c.endCut && P == 1) out_.pixel(c.x2, c.y2, col);
+    }
+
     // The fitted curves with their bands, P pixels wide.
     void fitCurves() {
         const int k = std::min(fitCurveCount(s_), shownChannels(s_));
@@ -406,6 +453,7 @@ class ExportDrawer {
     ExportSurface& out_;
     const ExportSettings& e_;
     ExportGeometry g_;
+    OverlayMapping map_;
 };
 
 bool exportDrawing(State& s, ExportSurface& out, const ExportSettings& e, bool allInOne,

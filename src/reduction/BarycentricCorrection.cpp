@@ -69,22 +69,28 @@ bool BaryDialog::resolve(const ResolverFetch& fetch) {
     return true;
 }
 
-Effects baryCorrectionCommand(State& s, Reporter& rep, bool back) {
+bool takeBaryCoordinates(State& s, Reporter& rep) {
     const char sep = s.table.decimalSep;
     const auto ra = dialogNumber(s.corrections.bary.label3, sep);
     const auto dec = dialogNumber(s.corrections.bary.label4, sep);
     if (!ra || !dec) {
         rep.message(kBaryErrorText);
-        return kNothing;
+        return false;
     }
     s.corrections.baryRA = *ra;
     s.corrections.baryDec = *dec;
+    return true;
+}
+
+Effects baryCorrectionCommand(State& s, Reporter& rep, bool back) {
+    if (!takeBaryCoordinates(s, rep)) return kNothing;
+    const Extended ra = s.corrections.baryRA, dec = s.corrections.baryDec;
     Table& t = s.table;
     const int n = t.nRows;
     if (n < 1) return kNothing;
 
     // New times first, so that a cancel leaves the table as it was.
-    const LightTime lt(15 * *ra * kBaryDegree, *dec * kBaryDegree, kBaryDegree);
+    const LightTime lt(15 * ra * kBaryDegree, dec * kBaryDegree, kBaryDegree);
     const Extended* time = t.cells.column(kTimeCol);
     std::vector<Extended> corrected(std::size_t(n) + 1);
     ProgressScope scope(rep, "Barycentric correction", n);
@@ -115,6 +121,8 @@ Effects baryCorrectionCommand(State& s, Reporter& rep, bool back) {
     }
     if (!sorted) sortByTime(t);
     s.workChanged = true;
+    // The short series' times are no standard a later step may rely on.
+    s.timing.standard = TimeStandard::Unknown;
     // Full dates came back reduced: the window follows the data.
     if (reduced && initialWindow(s)) return Effects{false, false, true, true, false};
     return kPictureOnly;

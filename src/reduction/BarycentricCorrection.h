@@ -55,15 +55,19 @@ class BaryDialog {
     BaryFields& f_;
 };
 
+// baryRA, baryDec := the numbers of Label3, Label4; labels that are not
+// numbers: the message "Error in Barycentric correction" and false.
+bool takeBaryCoordinates(State& s, Reporter& rep);
+
 // The command after OK: baryRA, baryDec := the numbers of Label3, Label4;
 // then every row's time t (reduced by 2400000 when above it) gets the
 // correction D = barycentricDelay(t) - t: the time becomes t + D, or with
 // `back` its stored value minus D (a full Julian date stays full). Rows
 // whose order the correction changed (full and reduced dates mixed) are
-// sorted again. Labels that are not numbers: "Error in Barycentric
-// correction" and no change. Works on both cores with progress and Cancel;
-// a cancel restores the times. Asks for a redraw; the time window follows
-// only when the times left it (a full date that became reduced).
+// sorted again; the table's time standard becomes unknown. Labels that are
+// not numbers: "Error in Barycentric correction" and no change. Works on both cores with progress
+// and Cancel; a cancel restores the times. Asks for a redraw; the time window follows only when the
+// times left it (a full date that became reduced).
 Effects baryCorrectionCommand(State& s, Reporter& rep, bool back);
 
 }  // namespace zyt

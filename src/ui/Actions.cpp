@@ -168,6 +168,8 @@ const std::vector<ActionSpec>& actionTable() {
         {"Run3", "Run    m*(x,+-)", P::Reduction, none, true, false, false, &M::Run3Click},
         {"Simult", "Use All Simultaneous", P::Reduction, none, true, true, true, &M::SimultClick},
         {"Run2", "Run (V-C1,+-,V-C2,+-,c1-C2,+-)", P::Reduction, none, true, false, false, &M::Run2Click, nullptr, "V-C1,+-, V-C2, +-, C2-C1, +-"},
+        // The AAVSO report (TimingHandlers.cpp).
+        {"SaveAAVSOreport1", "Save AAVSO report", P::Reduction, none, true, false, false, &M::SaveAAVSOreport1Click},
 
         // Period menu (PeriodHandlers.cpp, PhaseHandlers.cpp, PredictionHandlers.cpp).
         {"period1", "periodogram", P::Period, none, true, false, false, &M::period1Click},

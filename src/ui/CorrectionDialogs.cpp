@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "net/ResolverRequest.h"
+#include "reduction/TimeStandardCommand.h"
 
 namespace zyt {
 namespace {
@@ -37,7 +39,7 @@ QString q(const std::string& s) {
 }  // namespace
 
 BaryWindow::BaryWindow(State& s, Reporter& rep, QWidget* parent)
-    : QDialog(parent), model_(s), rep_(rep) {
+    : QDialog(parent), model_(s), s_(s), rep_(rep) {
     setObjectName("Tbary");
     setToolTip("Input coordinates for the barycentric correction");
     fetch = [this](const std::string& url) { return fetchResolverAnswer(url, &rep_); };
@@ -74,6 +76,21 @@ BaryWindow::BaryWindow(State& s, Reporter& rep, QWidget* parent)
     grid->addWidget(label3_, 3, 4);
     grid->addWidget(label4_, 4, 4);
 
+    // The correction: the light time as always, or a precise time standard
+    // from the standard the times are in.
+    mode_ = new QComboBox(this);
+    mode_->setObjectName("ComboBox1");
+    for (const char* item : kBaryModeItems) mode_->addItem(item);
+    input_ = new QComboBox(this);
+    input_->setObjectName("ComboBox2");
+    for (const char* item : kInputStandardItems) input_->addItem(item);
+    auto* standards = new QGridLayout;
+    standards->addWidget(new QLabel("Correction:", this), 0, 0);
+    standards->addWidget(mode_, 0, 1);
+    standards->addWidget(new QLabel("Times in the table:", this), 1, 0);
+    standards->addWidget(input_, 1, 1);
+    standards->setColumnStretch(2, 1);
+
     back_ = new QCheckBox("Bary => Geocentric", this);
     back_->setObjectName("CheckBox1");
     auto* ok = button(this, "Button1", "OK");
@@ -87,8 +104,10 @@ BaryWindow::BaryWindow(State& s, Reporter& rep, QWidget* parent)
 
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(grid);
+    lay->addLayout(standards);
     lay->addLayout(buttons);
 
+    connect(mode_, &QComboBox::currentIndexChanged, this, &BaryWindow::modeChanged);
     connect(resolve, &QPushButton::clicked, this, &BaryWindow::resolveClicked);
     connect(split, &QPushButton::clicked, this, &BaryWindow::splitClicked);
     connect(ok, &QPushButton::clicked, this, &BaryWindow::okClicked);
@@ -97,7 +116,14 @@ BaryWindow::BaryWindow(State& s, Reporter& rep, QWidget* parent)
 }
 
 bool BaryWindow::run() {
+    prepareBaryDialog(s_);
     return exec() == QDialog::Accepted;
+}
+
+void BaryWindow::modeChanged() {
+    const bool lightTime = mode_->currentIndex() == int(BaryMode::LightTime);
+    back_->setEnabled(lightTime);
+    input_->setEnabled(!lightTime);
 }
 
 void BaryWindow::mirror() {
@@ -109,6 +135,9 @@ void BaryWindow::mirror() {
     label3_->setText(q(f.label3));
     label4_->setText(q(f.label4));
     back_->setChecked(f.checkBox1);
+    mode_->setCurrentIndex(int(s_.timing.baryMode));
+    input_->setCurrentIndex(inputStandardIndex(s_.timing.baryInput));
+    modeChanged();
 }
 
 void BaryWindow::copyIntoModel() {
@@ -117,6 +146,8 @@ void BaryWindow::copyIntoModel() {
     f.coorded = coorded_->text().toStdString();
     for (int i = 1; i <= 6; ++i) f.edit[std::size_t(i)] = edits_[i]->text().toStdString();
     f.checkBox1 = back_->isChecked();
+    s_.timing.baryMode = BaryMode(mode_->currentIndex());
+    s_.timing.baryInput = kInputStandards[input_->currentIndex()];
 }
 
 void BaryWindow::showEvent(QShowEvent* e) {

@@ -11,6 +11,7 @@
 #include "reduction/BarycentricCorrection.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,8 +39,10 @@ class BaryWindow : public QDialog {
     void resolveClicked();
     void splitClicked();
     void okClicked();
+    void modeChanged();
 
     BaryDialog model_;
+    State& s_;
     Reporter& rep_;
     QLineEdit* edObj_;
     QLineEdit* coorded_;
@@ -47,6 +50,8 @@ class BaryWindow : public QDialog {
     QLabel* label3_;
     QLabel* label4_;
     QCheckBox* back_;
+    QComboBox* mode_;   // the correction: light time or a precise standard
+    QComboBox* input_;  // the standard of the times as they are
 };
 
 class AirmassWindow : public QDialog {

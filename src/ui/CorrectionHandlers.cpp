@@ -5,6 +5,7 @@
 #include "reduction/Airmass.h"
 #include "reduction/BarycentricCorrection.h"
 #include "reduction/Extinction.h"
+#include "reduction/TimeStandardCommand.h"
 #include "ui/CorrectionDialogs.h"
 #include "ui/MainWindow.h"
 
@@ -13,7 +14,7 @@ namespace zyt {
 void MainWindow::mnBaryClick() {
     runGuarded([&] {
         if (!tbary_->run()) return;
-        applyEffects(baryCorrectionCommand(s_, reporter_, s_.corrections.bary.checkBox1));
+        applyEffects(baryDialogCommand(s_, reporter_));
     });
 }
 

@@ -29,6 +29,8 @@
 #include "plot/ChannelRenderer.h"
 #include "plot/ControlStates.h"
 #include "plot/ViewModel.h"
+#include "reduction/TimeStandardCommand.h"
+#include "ui/AavsoDialogs.h"
 #include "ui/Actions.h"
 #include "ui/CorrectionDialogs.h"
 #include "ui/Dialogs.h"
@@ -150,6 +152,7 @@ void MainWindow::createDialogs() {
         if (n.isEmpty()) return std::nullopt;
         return n.toStdString();
     };
+    aavso_ = new AavsoWindow(s_, reporter_, this);  // no number: after the numbered ones
 }
 
 void MainWindow::buildActions() {
@@ -326,7 +329,7 @@ void MainWindow::plotResized(int w, int h) {
 }
 
 void MainWindow::syncFromState() {
-    setWindowTitle(QString::fromStdString(s_.caption));
+    setWindowTitle(QString::fromStdString(captionWithStandard(s_)));
     QApplication::setApplicationName(QString::fromStdString(s_.appTitle));
     for (const auto& [name, on] : s_.view.enabled) {
         auto it = actions_.find(name);

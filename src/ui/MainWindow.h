@@ -50,6 +50,7 @@ class SigmaDialog;
 class PolynomialWindow;
 class CoefficientsWindow;
 class BaryWindow;
+class AavsoWindow;
 class AirmassWindow;
 class PredictionWindow;
 class CaptionsDialog;
@@ -192,6 +193,8 @@ class MainWindow : public QMainWindow {
     void mnBaryClick();       // Barycentric correction
     void z1Click();           // z(m): airmass as a new channel
     void ekstinshin1Click();  // ex1: extinction fit
+    // Reduction menu: the AAVSO report (TimingHandlers.cpp).
+    void SaveAAVSOreport1Click();
     // The chooser of the extinction catalogue (filter "*.ini"); tests
     // replace it. Unset: the open dialog. nullopt = Cancel.
     std::function<std::optional<std::string>()> chooseCatalogueFile;
@@ -338,6 +341,7 @@ class MainWindow : public QMainWindow {
     // Dialogs of the Reduction menu.
     AirmassWindow* form19_ = nullptr;
     BaryWindow* tbary_ = nullptr;
+    AavsoWindow* aavso_ = nullptr;  // "Save AAVSO report"
     ComparisonStarDialog* form16_ = nullptr;
     ComparisonDialogRunner comparisonDialog();
     void syncReductionMenu();

@@ -111,6 +111,11 @@ PredictionWindow::PredictionWindow(State& s, Reporter& rep, QWidget* parent)
     geo->addWidget(new QLabel("Dec ddmmss", this));
     geo->addWidget(sign_);
     geo->addWidget(edit7_);
+    precise_ = new QComboBox(this);
+    precise_->setObjectName("ComboBox3");
+    for (const char* item : PredictionDialog::kCorrectionItems) precise_->addItem(item);
+    precise_->setToolTip("How the times of the elements become observed times (JD, UTC)");
+    geo->addWidget(precise_);
     geo->addStretch(1);
 
     auto* ok = new QPushButton("Ok", this);
@@ -197,6 +202,7 @@ void PredictionWindow::mirror() {
     geo_->setChecked(f.checkBox1);
     sign_->setCurrentIndex(f.comboBox1);
     offset_->setCurrentIndex(f.comboBox2);
+    precise_->setCurrentIndex(f.comboBox3);
     QString table;
     for (const std::string& line : f.memo1) table += q(line) + '\n';
     if (memo_->toPlainText() != table) memo_->setPlainText(table);
@@ -217,6 +223,7 @@ void PredictionWindow::copyIntoModel() {
     f.checkBox1 = geo_->isChecked();
     f.comboBox1 = sign_->currentIndex();
     f.comboBox2 = offset_->currentIndex();
+    f.comboBox3 = precise_->currentIndex();
 }
 
 void PredictionWindow::enableCoordinates() {
@@ -224,6 +231,7 @@ void PredictionWindow::enableCoordinates() {
     edit6_->setEnabled(on);
     edit7_->setEnabled(on);
     sign_->setEnabled(on);
+    precise_->setEnabled(on);
 }
 
 void PredictionWindow::okClicked() {

@@ -47,6 +47,7 @@ class PredictionWindow : public QDialog {
     QLineEdit* edit7_;
     QComboBox* sign_;
     QComboBox* offset_;
+    QComboBox* precise_;  // light time, or the elements' precise standard
     QPlainTextEdit* memo_;
     bool mirroring_ = false;
 };

@@ -10,6 +10,7 @@
 #include "plot/PlotCanvas.h"
 #include "reduction/NameResolver.h"
 #include "support/LoopbackServer.h"
+#include "support/ScriptInFolder.h"
 #include "support/TempDir.h"
 
 namespace zyt {
@@ -17,36 +18,10 @@ namespace {
 
 using test::TempDir;
 
-struct CorrectionRun {
-    TempDir dir;
-    std::unique_ptr<State> s = std::make_unique<State>();
-    int code = 0;
-    std::string out, err;
-    CorrectionRun() { initialiseState(*s); }
-    void run(const std::string& script) {
-        const auto old = std::filesystem::current_path();
-        std::filesystem::current_path(dir.path());
-        std::ostringstream o, e;
-        ScriptRunner r(*s, o, e);
-        code = r.run(script);
-        std::filesystem::current_path(old);
-        out = o.str();
-        err = e.str();
-    }
-    bool has(const std::string& line) const {
-        return ("\n" + out).find("\n" + line + "\n") != std::string::npos;
-    }
-    std::vector<std::string> memo() const {
-        std::vector<std::string> lines;
-        std::istringstream in(out);
-        for (std::string l; std::getline(in, l);)
-            if (l.rfind("memo: ", 0) == 0) lines.push_back(l.substr(6));
-        return lines;
-    }
-};
+using test::ScriptInFolder;
 
 TEST(CorrectionCli, BaryForwardAndBack) {
-    CorrectionRun r;
+    ScriptInFolder r;
     r.dir.write("night.dat", "2453000.5 1\n2453000.6 2\n");
     r.run("open night.dat\nbary ra=05:57:59.30 dec=+53:53:44.9\ninfo");
     ASSERT_EQ(r.code, 0) << r.err;
@@ -57,13 +32,13 @@ TEST(CorrectionCli, BaryForwardAndBack) {
     EXPECT_TRUE(r.has("Tbary.Edit4=+53"));
     const Extended ra = 5.96647222222222L, dec = 53.8958055555556L;
     EXPECT_NEAR(double(r.s->table.obs(1, kTimeCol) - barycentricDelay(53000.5L, ra, dec)), 0, 1e-9);
-    r.run("bary back=1");
+    r.more("bary back=1");
     EXPECT_NEAR(double(r.s->table.obs(1, kTimeCol) - 53000.5L), 0, 1e-6);
     EXPECT_NEAR(double(r.s->table.obs(2, kTimeCol) - 53000.6L), 0, 1e-6);
 
     // A field that is not a number: the dialog's message and no change.
     const Extended before = r.s->table.obs(1, kTimeCol);
-    r.run("bary ra=05:x:00");
+    r.more("bary ra=05:x:00");
     EXPECT_EQ(r.code, 0);
     EXPECT_TRUE(r.has("message: Invalid input in coordinates:\\nhh mm ss\\ndd mm ss"));
     EXPECT_EQ(r.s->table.obs(1, kTimeCol), before);
@@ -74,7 +49,7 @@ TEST(CorrectionCli, ResolveFillsTheDialogForBary) {
     test::LoopbackServer server(
         [](const QByteArray&) { return test::http(200, test::savedResolverAnswer()); });
     ASSERT_TRUE(server.listening);
-    CorrectionRun r;
+    ScriptInFolder r;
     r.dir.write("night.dat", "58203.7 1\n58203.8 2\n");
     setenv(kResolverUrlVariable, server.base().c_str(), 1);
     r.run("open night.dat\nresolve V1500 Cyg\nbary");
@@ -84,7 +59,7 @@ TEST(CorrectionCli, ResolveFillsTheDialogForBary) {
     EXPECT_NEAR(double(r.s->corrections.baryDec), 48 + (9 + 1.898 / 60) / 60, 1e-13);
 
     // Nobody listens: the dialog's failure text.
-    CorrectionRun none;
+    ScriptInFolder none;
     {
         test::LoopbackServer gone([](const QByteArray&) { return QByteArray(); });
         setenv(kResolverUrlVariable, gone.base().c_str(), 1);
@@ -92,12 +67,12 @@ TEST(CorrectionCli, ResolveFillsTheDialogForBary) {
     none.run("resolve \"V 1500 Cyg\"");
     unsetenv(kResolverUrlVariable);
     EXPECT_EQ(none.memo(), std::vector<std::string>{"check internet connection"});
-    none.run("resolve");
+    none.more("resolve");
     EXPECT_EQ(none.code, 1);
 }
 
 TEST(CorrectionCli, AirmassThenExtinction) {
-    CorrectionRun r;
+    ScriptInFolder r;
     std::string rows;
     for (int i = 0; i < 6; ++i)
         rows += std::to_string(58203.75 + 0.02 * i) + " " + std::to_string(10 + 0.1 * i) + "\n";
@@ -113,15 +88,15 @@ TEST(CorrectionCli, AirmassThenExtinction) {
     EXPECT_EQ(std::count(result.begin(), result.end(), '\n'), 2);
     EXPECT_EQ(result.substr(0, 47), " 5.00000000000000E-0001  1.00000000000000E+0001");
 
-    r.run("airmass ra=abc");
+    r.more("airmass ra=abc");
     EXPECT_EQ(r.code, 1);
-    r.run("extinction missing.ini out");
+    r.more("extinction missing.ini out");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("missing.ini"), std::string::npos);
 }
 
 TEST(CorrectionCli, PredictPrintsTheTable) {
-    CorrectionRun r;
+    ScriptInFolder r;
     r.run("predict start=2458000 end=2458001 t0=2458000 p=1 ut=2");
     ASSERT_EQ(r.code, 0) << r.err;
     const auto table = r.memo();
@@ -130,9 +105,9 @@ TEST(CorrectionCli, PredictPrintsTheTable) {
     EXPECT_EQ(table[1],
               "2458000.00000     2017,    9,      3    12:0:0\t    15:0:0    \t    14:0:0");
 
-    r.run("predict start=2458000 end=2458001 t0=2458000 p=1 geo=1 ra=0530 dec=-101010");
+    r.more("predict start=2458000 end=2458001 t0=2458000 p=1 geo=1 ra=0530 dec=-101010");
     EXPECT_TRUE(r.has("message:  input error"));
-    r.run("predict geo=1 ra=053000 dec=-101010");
+    r.more("predict geo=1 ra=053000 dec=-101010");
     ASSERT_EQ(r.memo().size(), 4u);
     EXPECT_NE(r.memo()[1], table[1]);
 }

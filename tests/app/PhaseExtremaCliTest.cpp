@@ -111,7 +111,7 @@ TEST(PhaseExtremaCli, PeriodCorrectionAndRefusals) {
         {"light-elements span=3", "has no field span"},
         {"phase sideways", "expected on or off"},
         {"period-correction period=1 degree=0 trig=0", "period correction dialog refused"},
-        {"extrema-order", "needs fixed=N or best"},
+        {"extrema-order", "needs fixed=N, best or kvw"},
         {"extrema-step up", "expected next or prev"},
     };
     // clang-format on

@@ -215,6 +215,34 @@ TEST(Prediction, GeocentricCorrectionForFullAndReducedDates) {
     EXPECT_NEAR(double(predictedTime(reduced, 0) - (58000.3L - delay)), 0, 1e-9);
 }
 
+// Elements in BJD_TDB become observed JD(UTC): T - (TT - UTC) - the light
+// time, here from the short series (good to 0.2 s) and 69.184 s of 2017.
+TEST(Prediction, PreciseGeocentricCorrection) {
+    for (const Extended base : {Extended(0), Extended(2400000)}) {
+        PredictionInput in =
+            elements(long(2458000 - base), long(2458003 - base), 2458000.3L - base, 0.7L);
+        in.geocentric = true;
+        in.raHours = 19.2318333L;
+        in.decDeg = -12.3006389L;
+        in.elements = TimeStandard::BjdTdb;
+        const PredictionTable t = predictExtrema(in);
+        ASSERT_TRUE(t.failure.empty()) << t.failure;
+        ASSERT_EQ(t.lines.size(), 6u);  // the header and cycles 0..4
+        for (std::size_t i = 1; i < t.lines.size(); ++i) {
+            const long double bjd = 2458000.3L - base + 0.7L * (long double)(i - 1);
+            const long double reduced = bjd + base - 2400000;
+            const long double light = barycentricDelay(reduced, in.raHours, in.decDeg) - reduced;
+            const long double expected = bjd - 69.184L / 86400 - light;
+            EXPECT_NEAR(std::stod(t.lines[i]), double(expected), 1e-5 + 0.3 / 86400) << t.lines[i];
+        }
+    }
+    // The precise correction holds from 1960 on.
+    PredictionInput early = elements(10, 12, 10.5L, 1);
+    early.geocentric = true;
+    early.elements = TimeStandard::HjdUtc;
+    EXPECT_EQ(predictExtrema(early).failure, kPreciseRangeText);
+}
+
 TEST(Prediction, ElementsThatReachNoCycleAreRefused) {
     EXPECT_FALSE(cycleRange(elements(2458000, 2458001, 2458000, 0)));
     // P^2 - 4Q(T0 - J) < 0: the parabola never comes down to the start.

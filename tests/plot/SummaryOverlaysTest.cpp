@@ -5,7 +5,11 @@
 #include <QGuiApplication>
 #include <cmath>
 
+#include "plot/Appearance.h"
 #include "plot/ChannelRenderer.h"
+#include "plot/ExportDrawing.h"
+#include "plot/ExportImage.h"
+#include "plot/ExportSurface.h"
 #include "plot/ViewModel.h"
 #include "support/ControlImage.h"
 #include "support/TableFixture.h"
@@ -34,6 +38,18 @@ struct Overlays : ::testing::Test {
         s->view.xRight = rows.back()[0];
         for (int c = 1; c <= s->table.nChan; ++c) s->table.chanUnmarked[std::size_t(c)] = 1;
         afterLoad(*s);
+    }
+    // A small export: 420 x 300 pixels, unit 24, discs and pen 2.
+    ExportSettings smallExport() const {
+        ExportSettings e;
+        e.width = 420;
+        e.height = 300;
+        e.radius = 2;
+        e.penWidth = 2;
+        e.fontSize = 24;
+        e.lineWidth = 1;
+        e.fontName = "DejaVu Serif";
+        return e;
     }
     // Without the cursor marker.
     QRgb at(int x, int y) const { return canvas.cursorless.pixel(x, y) | 0xff000000u; }
@@ -214,9 +230,10 @@ TEST_F(Overlays, ASteepLineStaysInItsChannelsPanel) {
     EXPECT_GT(inPanel1, 10);
 }
 
-TEST_F(Overlays, ControlPictureOfBothOverlays) {
-    // Three channels of a noisy light curve with a short break in the middle
-    // (longer than the groups' maximal step); channel 2 marked.
+// Three channels of a noisy light curve with a short break in the middle
+// (longer than the groups' maximal step): a variable, a comparison and a
+// check star with absent cells.
+std::vector<Row> noisyStars() {
     std::vector<Row> rows;
     uint32_t seed = 7;
     auto noise = [&] {
@@ -228,15 +245,165 @@ TEST_F(Overlays, ControlPictureOfBothOverlays) {
         rows.push_back({t, 12.3 + 0.25 * std::sin(25 * t) + noise(), 11.0 + noise(),
                         i % 7 == 3 ? kAbsent : 13.1 - 0.2 * std::cos(15 * t) + noise()});
     }
-    build(420, 300, rows);
-    s->table.chanUnmarked[2] = 0;
-    s->red.runMeanN = 6;
-    s->red.runMeanMaxGap = 0.02L;
-    s->red.nIntervals = 6;
-    s->summaries.runMeanOn = s->summaries.lineFitsOn = true;
+    return rows;
+}
+
+// The noisy stars (channel 2 marked) with groups of 6 and 6 intervals.
+void bothOverlaysOn(Overlays& f, int w, int h) {
+    f.build(w, h, noisyStars());
+    State& s = *f.s;
+    s.table.chanUnmarked[2] = 0;
+    s.red.runMeanN = 6;
+    s.red.runMeanMaxGap = 0.02L;
+    s.red.nIntervals = 6;
+    s.summaries.runMeanOn = s.summaries.lineFitsOn = true;
+}
+
+TEST_F(Overlays, ControlPictureOfBothOverlays) {
+    bothOverlaysOn(*this, 420, 300);
     s->table.curRow = 20;
     Pictures(*s, canvas);
     EXPECT_TRUE(test::matchesControlImage(canvas.picture, "summary-overlays"));
+}
+
+TEST_F(Overlays, ControlPicturesOfBothOverlaysInTheCommonPanelAndInTheExports) {
+    bothOverlaysOn(*this, 420, 300);
+    s->table.curRow = 20;
+    setAllInOne(*s, true);
+    Pictures(*s, canvas);
+    EXPECT_TRUE(test::matchesControlImage(canvas.picture, "summary-overlays-all-in-one"));
+    const ExportSettings e = smallExport();
+    EXPECT_TRUE(test::matchesControlImage(renderExportPicture(*s, e),
+                                          "summary-overlays-export-all-in-one"));
+    setAllInOne(*s, false);
+    EXPECT_TRUE(
+        test::matchesControlImage(renderExportPicture(*s, e), "summary-overlays-export-panels"));
+}
+
+// The common panel's mapping, from its definition: an upright channel from
+// `hi` down, a reversed one from `lo` up, below the panel's top.
+int commonRow(bool upright, Extended hi, Extended lo, Extended scale, Extended top, Extended v) {
+    return int(std::nearbyint((upright ? hi - v : v - lo) * scale + top));
+}
+
+TEST_F(Overlays, InTheCommonPanelEachShownChannelsMeansKeepTheirChannelsDirection) {
+    // Groups of three rows: channels 1 and 2 alternate by 0.2 from 5 and
+    // by 0.5 from 7, channel 3 stays at 6. Every channel is unmarked, so
+    // that blue is the means' alone.
+    std::vector<Row> rows;
+    for (int i = 0; i < 6; ++i) rows.push_back({0.01 * i, 5 + 0.2 * (i % 2), 7 + 0.5 * (i % 2), 6});
+    const double mean1 = 15.2 / 3, mean2 = 21.5 / 3, mean3 = 6;
+    struct Case {
+        bool invert2;
+        int shown;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {false, 3},
+        {true, 3},
+        {false, 2},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "invert " << c.invert2 << ", shown " << c.shown);
+        build(300, 200, rows);
+        s->red.runMeanN = 3;
+        s->red.runMeanMaxGap = 1;
+        s->summaries.runMeanOn = true;
+        s->table.chanInvertY[2] = c.invert2;
+        setSpinValue(*s, c.shown);
+        setAllInOne(*s, true);
+        Pictures(*s, canvas);
+        // The common range spans every loaded channel, 5..7.5.
+        ASSERT_EQ(s->pictures.allMax, 7.5);
+        ASSERT_EQ(s->pictures.allMin, 5);
+        const ViewState& v = s->view;
+        auto y = [&](int ch, double value) {
+            const bool up = s->menu.mag1 != (ch == 2 && c.invert2);
+            return commonRow(up, 7.5, 5, v.yScale, v.panelTop[0], value);
+        };
+        const int x = plotX(v, 0.01);
+        EXPECT_EQ(at(x, y(1, mean1)), kBlue);
+        EXPECT_EQ(at(x, y(2, mean2)), kBlue);
+        EXPECT_EQ(at(x, y(3, mean3)) == kBlue, c.shown == 3) << "only shown channels get means";
+
+        // The export's common panel: the same rule with its own scale, R
+        // pixels below the top of the stack, and the merged range of the
+        // shown channels.
+        const ExportSettings e = smallExport();
+        const ExportGeometry g = exportGeometry(*s, e, true);
+        const QImage img = renderExportPicture(*s, e);
+        const Extended hi = v.yMax[1], lo = v.yMin[1];
+        auto ey = [&](int ch, double value) {
+            const bool up = s->menu.mag1 != (ch == 2 && c.invert2);
+            return commonRow(up, hi, lo, g.yScale, g.panelTop[0] + g.R, value);
+        };
+        const int ex = int(std::nearbyint((0.01 - g.xLeft) * g.xScale + g.plotLeft));
+        auto colourAt = [&](int px, int py) { return img.pixel(px, py) | 0xff000000u; };
+        EXPECT_EQ(colourAt(ex, ey(1, mean1)), kBlue);
+        EXPECT_EQ(colourAt(ex, ey(2, mean2)), kBlue);
+        if (c.shown == 3) {
+            EXPECT_EQ(colourAt(ex, ey(3, mean3)), kBlue);
+        }
+    }
+}
+
+// Strongly red, blue or yellow: the overlays' colours, also where a smooth
+// pen blends them with white.
+bool overlayHue(QRgb p) {
+    const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+    return r - std::max(g, b) > 100 || b - std::max(r, g) > 100 || std::min(r, g) - b > 100;
+}
+
+TEST_F(Overlays, WithoutColourAnExportDrawsTheOverlaysInTheForegroundColour) {
+    bothOverlaysOn(*this, 420, 300);
+    s->table.chanUnmarked[2] = 1;  // no blue points: colour is the overlays' alone
+    const QRgb fg = qRgb(0, 100, 0);
+    s->view.fgColor = fg;
+    for (const bool common : {false, true}) {
+        SCOPED_TRACE(common ? "common panel" : "channel panels");
+        setAllInOne(*s, common);
+        ExportSettings e = smallExport();
+        const QImage colour = renderExportPicture(*s, e);
+        e.inColour = false;
+        const QImage plain = renderExportPicture(*s, e);
+        // The drawings differ in colour alone: where an overlay drew red,
+        // blue or yellow, the plain one has the foreground colour.
+        int counts[3] = {0, 0, 0};
+        for (int y = 0; y < colour.height(); ++y) {
+            for (int x = 0; x < colour.width(); ++x) {
+                const QRgb c = colour.pixel(x, y) | 0xff000000u;
+                const QRgb p = plain.pixel(x, y) | 0xff000000u;
+                ASSERT_FALSE(p == kRed || p == kBlue || p == kYellow) << x << " " << y;
+                const int k = c == kRed ? 0 : c == kBlue ? 1 : c == kYellow ? 2 : -1;
+                if (k < 0) continue;
+                ++counts[k];
+                ASSERT_EQ(p, fg) << x << " " << y;
+            }
+        }
+        EXPECT_GT(counts[0], 100);  // interval lines
+        EXPECT_GT(counts[1], 100);  // means
+        EXPECT_GT(counts[2], 100);  // their errors
+
+        // The vector page (a PDF's drawing) the same way, on a picture.
+        auto page = [&](const ExportSettings& settings) {
+            QImage img = blankImage(settings.width, settings.height);
+            VectorSurface out(img, settings.width, settings.height);
+            if (common)
+                exportAllInOne(*s, out, settings);
+            else
+                exportChannelPanels(*s, out, settings);
+            EXPECT_TRUE(out.finish());
+            int hued = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) hued += overlayHue(img.pixel(x, y));
+            return hued;
+        };
+        e.inColour = true;
+        EXPECT_GT(page(e), 300);
+        e.inColour = false;
+        EXPECT_EQ(page(e), 0);
+    }
 }
 
 }  // namespace

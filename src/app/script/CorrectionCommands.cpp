@@ -14,20 +14,6 @@
 namespace zyt {
 namespace {
 
-// "HH:MM:SS" (or "+DD:MM:SS") into three dialog fields; a missing part is "0".
-void sexagesimalArg(const std::string& text, std::string* out) {
-    std::string parts[3] = {"", "0", "0"};
-    std::size_t at = 0;
-    for (int i = 0; i < 3; ++i) {
-        const std::size_t colon = text.find(':', at);
-        parts[i] = text.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
-        if (colon == std::string::npos) break;
-        if (i == 2) throw ScriptError("more than three parts in " + text);
-        at = colon + 1;
-    }
-    for (int i = 0; i < 3; ++i) out[i] = parts[i];
-}
-
 void baryCommand(ScriptRunner& x, const ScriptArgs& a) {
     State& s = x.state();
     BaryDialog d(s);
@@ -98,6 +84,13 @@ void predictCommand(ScriptRunner& x, const ScriptArgs& a) {
         f.edit7 = dec;
     }
     d.setGeocentric(a.getFlag("geo", f.checkBox1));
+    if (a.has("precise")) {
+        // The elements' standard for the precise correction: 0 keeps the light time.
+        const std::string m = a.get("precise");
+        if (m != "0" && m != "bjd" && m != "hjd")
+            throw ScriptError("precise must be 0, bjd or hjd");
+        f.comboBox3 = m == "bjd" ? 1 : m == "hjd" ? 2 : 0;
+    }
     const long k = a.getInt("ut", f.comboBox2);
     if (k < 0 || k > 23) throw ScriptError("ut must be 0..23");
     f.comboBox2 = int(k);
@@ -123,6 +116,19 @@ void correctionsInfo(ScriptRunner& r) {
 }
 
 }  // namespace
+
+void sexagesimalArg(const std::string& text, std::string* out) {
+    std::string parts[3] = {"", "0", "0"};
+    std::size_t at = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t colon = text.find(':', at);
+        parts[i] = text.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
+        if (colon == std::string::npos) break;
+        if (i == 2) throw ScriptError("more than three parts in " + text);
+        at = colon + 1;
+    }
+    for (int i = 0; i < 3; ++i) out[i] = parts[i];
+}
 
 void registerCorrectionCommands(ScriptRunner& r) {
     r.addCommand("bary", baryCommand);

@@ -62,8 +62,10 @@ void registerExtremaCommands(ScriptRunner& r) {
             e.method = LocalFitMethod::FixedOrder;
         } else if (!a.words.empty() && a.words[0] == "best") {
             e.method = LocalFitMethod::BestAccuracy;
+        } else if (!a.words.empty() && a.words[0] == "kvw") {
+            e.method = LocalFitMethod::KweeVanWoerden;
         } else {
-            throw ScriptError("extrema-order needs fixed=N or best");
+            throw ScriptError("extrema-order needs fixed=N, best or kvw");
         }
         x.applyEffects(extremaMethodChanged(x.state(), x.reporter()));
     });

@@ -160,6 +160,7 @@ ScriptRunner::ScriptRunner(State& state, std::ostream& out, std::ostream& err)
     registerSummaryCommands(*this);
     registerColourCommands(*this);
     registerFrequencyCommands(*this);
+    registerTimingCommands(*this);
 }
 
 bool ScriptRunner::runMenuItem(const std::string& designerName) {
