@@ -125,7 +125,9 @@ TEST(FrequencyCli, BadArgumentsAreErrorsAndWriteNothing) {
     for (const Case& c : cases) {
         r.run(std::string("open star.dat\n") + c.line);
         EXPECT_EQ(r.code, 1) << c.line;
-        if (*c.err) EXPECT_EQ(r.err, c.err) << c.line;
+        if (*c.err) {
+            EXPECT_EQ(r.err, c.err) << c.line;
+        }
         EXPECT_EQ(r.err.rfind("error: line 2: ", 0), 0u) << r.err;
     }
     for (const char* f :
