@@ -71,7 +71,10 @@ bool parallelChunks(long long n, long long chunk,
     }
     for (auto& t : threads) t.join();
     if (failure) std::rethrow_exception(failure);
-    if (scope && !cancelled) scope->step(finished.load());
+    // The last report of progress may still ask to stop: work that ended
+    // before the first look at the progress is cancelled all the same, so a
+    // caller commits nothing after a Cancel, however short the work was.
+    if (scope && !cancelled && scope->step(finished.load())) cancelled = true;
     return !cancelled;
 }
 

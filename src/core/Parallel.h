@@ -16,7 +16,8 @@ int workerCount();
 // one shorter) on workerCount() threads. `work` must write only to places
 // that belong to its own indices. When `scope` is given, its progress counts
 // finished indices and a cancel stops the handing out of new chunks; returns
-// false when the work was cancelled (some chunks then never ran). An
+// false when the work was cancelled (some chunks then never ran, or a cancel
+// came with the last report of progress). An
 // exception thrown by `work` stops the other chunks and is rethrown here.
 bool parallelChunks(long long n, long long chunk,
                     const std::function<void(long long begin, long long end)>& work,

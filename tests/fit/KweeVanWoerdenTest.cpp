@@ -27,7 +27,7 @@ struct Sample {
 Sample observe(const Eclipse& e, long double from, long double to, int n, double sigma,
                std::mt19937& rng) {
     std::uniform_real_distribution<double> when(0, 1);
-    std::normal_distribution<double> noise(0, sigma);
+    std::normal_distribution<double> noise(0, sigma > 0 ? sigma : 1);  // unused at 0
     Sample s;
     for (int i = 0; i < n; ++i) s.t.push_back(from + (to - from) * when(rng));
     std::sort(s.t.begin(), s.t.end());
