@@ -10,6 +10,7 @@
 #include "edit/EditState.h"
 #include "fit/ExtremaState.h"
 #include "fit/FitState.h"
+#include "fit/FrequencyState.h"
 #include "fit/PredictionState.h"
 #include "fit/TimingState.h"
 #include "plot/PictureState.h"
@@ -58,6 +59,7 @@ struct State {
     LightElements le;
     PeriodogramParams pg;
     PeriodogramState pgRun;  // the periodogram dialog and the last run
+    FrequencyState freq;     // peaks, significance, prewhitening, PDM, AoV, the spectrum view
     PhaseCurveState phase;  // the phase curve and the period correction
     ExtremaState extrema;   // extrema by local fits
     ReductionState red;

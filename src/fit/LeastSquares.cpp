@@ -197,7 +197,7 @@ PolynomOutcome polynom(State& s) {
         if (M.fitRoundMean) tMean = std::nearbyint(tMean);  // halves go to the even integer
 
         // Normal matrix and right-hand side in one pass: the basis is the same.
-        FitResult::Mat a;
+        FitResult::Mat a{};  // entries beyond m stay 0 in the slot it is copied into
         Extended b[kMaxFitParams + 1];
         for (int i = 1; i <= m; ++i) {
             b[i] = 0;

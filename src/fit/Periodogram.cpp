@@ -6,8 +6,10 @@
 
 #include "core/Errors.h"
 #include "core/Parallel.h"
+#include "core/ProgressSpan.h"
 #include "fit/LeastSquares.h"
 #include "fit/PeriodogramKernel.h"
+#include "fit/PeriodogramSeries.h"
 #include "io/DataReader.h"
 #include "io/Format.h"
 #include "io/NumberParse.h"
@@ -83,7 +85,12 @@ struct UsedRows {
         const Extended v = e.at(r, ch);
         return v > 0 ? v : 0;
     }
-    bool used(int r) const { return t.present(r, ch) != 0 && (!useSigma || sigma(r) > 0); }
+    // As in the fit: a value, time or error that is not finite counts as absent.
+    bool used(int r) const {
+        return t.present(r, ch) != 0 && std::isfinite(t.obs(r, ch)) &&
+               std::isfinite(t.obs(r, kTimeCol)) &&
+               (!useSigma || (sigma(r) > 0 && std::isfinite(sigma(r))));
+    }
     int count() const {
         int n = 0;
         for (int r = first; r <= last; ++r) n += used(r) ? 1 : 0;
@@ -100,28 +107,13 @@ UsedRows usedRows(const State& s, int ch) {
     return u;
 }
 
-// det / prod(diag) of a normal matrix of order m (a copy is inverted).
-Extended detRatio(FitResult::Mat a, int m) {
-    Extended diag = 1;
-    for (int k = 1; k <= m; ++k) diag *= a[std::size_t(k)][std::size_t(k)];
-    const Extended det = invertNormalMatrix(a, m);
-    return diag != 0 ? det / diag : 0;
-}
-
 // Channel ch's points after its trend fit, in the basis of the kernel.
 PgSeries prepareSeries(const State& s, int ch, int trigDeg) {
     const FitResult& R = s.fitResult;
     const UsedRows rows = usedRows(s, ch);
     const Extended tMean = R.chanTMean[std::size_t(ch)];
     const int np = s.fit.polyDeg + 1;
-    PgSeries ps;
-    ps.nPoly = np;
-    ps.nHarm = trigDeg;
-    ps.symmetric = s.fit.fitSymmetric;
-    ps.unitWeights = !rows.useSigma;
-
-    std::vector<Extended> dt, yr, w;
-    Extended lo = 0, hi = 0;
+    PgPoints p;
     for (int r = rows.first; r <= rows.last; ++r) {
         if (!rows.used(r)) continue;
         const Extended t = s.table.obs(r, kTimeCol);
@@ -137,71 +129,13 @@ PgSeries prepareSeries(const State& s, int ch, int trigDeg) {
             const Extended sg = rows.sigma(r);
             wr = 1 / (sg * sg);
         }
-        if (dt.empty() || d < lo) lo = d;
-        if (dt.empty() || d > hi) hi = d;
-        dt.push_back(d);
-        yr.push_back(s.table.obs(r, ch) - f);
-        w.push_back(wr);
-        ps.u.push_back(ps.symmetric ? t : d);
+        p.dt.push_back(d);
+        p.y.push_back(s.table.obs(r, ch) - f);
+        p.w.push_back(wr);
+        p.u.push_back(s.fit.fitSymmetric ? t : d);
     }
-    // Polynomial columns of (dt - mid) / half on [-1, 1]: the same space as
-    // the powers of dt, well conditioned whatever the time origin.
-    const Extended mid = (lo + hi) / 2;
-    const Extended half = hi > lo ? (hi - lo) / 2 : 1;
-    ps.n = int(dt.size());
-    ps.nPad = (ps.n + 7) / 8 * 8;
-    const std::size_t pad = std::size_t(ps.nPad);
-    ps.w.assign(pad, 0.0);
-    ps.wy.assign(pad, 0.0);
-    ps.wx.assign(pad * std::size_t(np), 0.0);
-    ps.polyBlock.assign(std::size_t(np * np), 0.0L);
-    ps.polyRhs.assign(std::size_t(np), 0.0L);
-    FitResult::Mat enginePoly{};
-    Extended pw[2 * kMaxFitParams + 1], pe[2 * kMaxFitParams + 1];
-    for (std::size_t r = 0; r < dt.size(); ++r) {
-        const Extended x = (dt[r] - mid) / half;
-        pw[0] = pe[0] = w[r];
-        for (int k = 1; k < 2 * np - 1; ++k) {
-            pw[k] = pw[k - 1] * x;
-            pe[k] = pe[k - 1] * dt[r];
-        }
-        for (int a = 0; a < np; ++a) {
-            for (int b = 0; b < np; ++b) {
-                ps.polyBlock[std::size_t(a * np + b)] += pw[a + b];
-                enginePoly[std::size_t(a + 1)][std::size_t(b + 1)] += pe[a + b];
-            }
-            ps.polyRhs[std::size_t(a)] += pw[a] * yr[r];
-            ps.wx[std::size_t(a) * pad + r] = double(pw[a]);
-        }
-        ps.w[r] = double(w[r]);
-        ps.wy[r] = double(w[r] * yr[r]);
-        ps.yy += w[r] * yr[r] * yr[r];
-    }
-    // det / prod(diag) of the full matrix is that of the polynomial block
-    // times a factor that does not depend on how the polynomial space is
-    // spanned; the engine's block is the powers of dt.
-    FitResult::Mat own{};
-    for (int a = 0; a < np; ++a)
-        for (int b = 0; b < np; ++b)
-            own[std::size_t(a + 1)][std::size_t(b + 1)] = ps.polyBlock[std::size_t(a * np + b)];
-    const Extended ownRatio = detRatio(own, np);
-    ps.ratioFactor = ownRatio > 0 ? detRatio(enginePoly, np) / ownRatio : 0;
-    return ps;
+    return makePgSeries(p, np, trigDeg, s.fit.fitSymmetric, !rows.useSigma);
 }
-
-// Progress of one piece of parallel work mapped onto the run's frequencies.
-class ProgressSpan : public Reporter {
-  public:
-    ProgressSpan(Reporter& in, long long base, long long span, long long units)
-        : in_(in), base_(base), span_(span), units_(std::max(1LL, units)) {}
-    void message(std::string_view text) override { in_.message(text); }
-    void progress(long long done) override { in_.progress(base_ + done * span_ / units_); }
-    bool cancelled() const override { return in_.cancelled(); }
-
-  private:
-    Reporter& in_;
-    long long base_, span_, units_;
-};
 
 // The highest local maxima of theta over the grid, in grid order.
 class PeakTracker {

@@ -173,6 +173,8 @@ PgFit solve(const PgSeries& ps, const Layout& lay, const Extended* sums) {
     }
     const Extended S = ps.yy - 2 * cb + cAc;
     out.S = S > 0 ? S : 0;
+    out.amplitude = ps.symmetric ? std::fabs(c[np + 1])
+                                 : std::sqrt(c[np + 1] * c[np + 1] + c[np + 2] * c[np + 2]);
     return out;
 }
 

@@ -58,6 +58,9 @@ void setFrequencyStep(PgSeries& ps, Extended dOmega);
 // every point within rounding).
 struct PgFit {
     Extended S = 0;
+    // Semi-amplitude of the first harmonic: sqrt(c_sin^2 + c_cos^2), or
+    // |c_cos| with cosine terms only.
+    Extended amplitude = 0;
     bool rejected = false;
 };
 

@@ -308,6 +308,7 @@ void drawFitCurves(State& s, Raster& ras) {
     Line lines[5] = {{0, s.view.fgColor}, {1, kRed}, {-1, kRed}, {2, kGreen}, {-2, kGreen}};
     FitCurve curve;
     for (int ch = 1; ch <= k; ++ch) {
+        if (!fitCurveShown(s, ch)) continue;
         fitCurveSamples(s, ch, curve);
         for (std::size_t i = 0; i < curve.t.size(); ++i) {
             const int x = plotX(s.view, curve.t[i]);

@@ -429,6 +429,7 @@ class ExportDrawer {
         };
         FitCurve curve;
         for (int ch = 1; ch <= k; ++ch) {
+            if (!fitCurveShown(s_, ch)) continue;
             Band bands[5] = {{0, v_.fgColor},
                              {1, colour(kRed)},
                              {-1, colour(kRed)},

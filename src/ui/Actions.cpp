@@ -178,6 +178,15 @@ const std::vector<ActionSpec>& actionTable() {
         {"Lightelements1", "Light elements", P::Period, none, true, false, false, &M::Lightelements1Click},
         {"specificationperiod1", "period correction", P::Period, none, true, false, false, &M::specificationperiod1Click},
         {"Computeephemeris1", "Compute ephemeris", P::Period, none, true, false, false, &M::Computeephemeris1Click},
+        // Frequency analyses (FrequencyHandlers.cpp).
+        {"peaks1", "peaks", P::Period, none, true, false, false, &M::peaks1Click, nullptr, "The highest periodogram peaks, refined, with amplitude and S/N"},
+        {"fap1", "false-alarm probability", P::Period, none, true, false, false, &M::fap1Click, nullptr, "Of the highest peak: Baluev's approximation or bootstrap"},
+        {"prewhitening1", "prewhitening", P::Period, none, true, false, false, &M::prewhitening1Click, nullptr, "Frequencies one by one, all refitted together, until S/N < limit"},
+        {"spectralwindow1", "spectral window", P::Period, none, true, false, false, &M::spectralwindow1Click, nullptr, "The amplitude spectrum of the sampling: where the aliases lie"},
+        {"pdm1", "PDM", P::Period, none, true, false, false, &M::pdm1Click, nullptr, "Phase dispersion minimisation"},
+        {"aov1", "AoV", P::Period, none, true, false, false, &M::aov1Click, nullptr, "Analysis of variance periodogram"},
+        {"spectrumview1", "spectrum view", P::Period, none, true, true, false, &M::spectrumview1Click, nullptr, "The last spectrum beside the channels; a click on a marked peak sets the period"},
+        {"modelcurve1", "prewhitening model", P::Period, none, false, true, false, &M::modelcurve1Click, nullptr, "The multi-frequency model drawn over its channel"},
 
         // Color menu.
         {"Addnewcolor1", "Add new channel", P::Color, none, true, false, false, &M::Addnewcolor1Click},

@@ -36,6 +36,7 @@
 #include "ui/Dialogs.h"
 #include "ui/ExtremaDialogs.h"
 #include "ui/FitDialogs.h"
+#include "ui/FrequencyDialogs.h"
 #include "ui/InfoTexts.h"
 #include "ui/KeyDispatch.h"
 #include "ui/PictureDialogs.h"
@@ -92,6 +93,8 @@ MainWindow::MainWindow(State& s, std::string commandLineFile, QWidget* parent)
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(findChild<KeyDispatcher*>());
+    // The window hides its docks after this body, when the members are gone.
+    if (spectrumView_) spectrumView_->disconnect(this);
 }
 
 // The dialogs, once, in the order of their numbers; they live for the
@@ -141,6 +144,7 @@ void MainWindow::createDialogs() {
     sigmaDialog_->onOk = [this](const std::string& limit) {
         runGuarded([&] { sigmaFilter(s_, limit); });
     };
+    createFrequencyWindows();
     form38_ = new LineListDialog(this);
     form38_->chooseListFile = [this]() -> std::optional<std::string> {
         const QString n = QFileDialog::getOpenFileName(this, "Open", QString(),
@@ -298,6 +302,7 @@ bool MainWindow::pressKey(const KeyPress& k) {
 
 void MainWindow::applyEffects(const Effects& e) {
     if (e.fitOff) s_.fitResult.fitOn = false;
+    if (e.fitOff) s_.freq.curveOn = false;  // the prewhitening model is as stale
     if (!haveData(s_)) return;
     if (e.ranges) computeRanges(s_, &reporter_);
     if (e.visibleWindow) computeVisibleWindow(s_);
@@ -350,6 +355,7 @@ void MainWindow::syncFromState() {
     panel1_->setVisible(s_.menu.N26);
     panel2_->setVisible(s_.menu.N27);
     syncReductionMenu();
+    syncFrequencyActions();
     actions_["Mean1"]->setChecked(s_.summaries.runMeanOn);
     actions_["lineinterval1"]->setChecked(s_.summaries.lineFitsOn);
     {

@@ -19,6 +19,7 @@
 #include "core/Reporter.h"
 #include "core/State.h"
 #include "edit/KeyTable.h"
+#include "fit/FrequencyFields.h"
 #include "plot/PlotCanvas.h"
 #include "reduction/ComparisonDialog.h"
 #include "ui/Actions.h"
@@ -66,6 +67,8 @@ class ComparisonStarDialog;
 class ExtremaWindow;
 class LightElementsWindow;
 class PeriodCorrectionWindow;
+class FrequencyDialog;
+class SpectrumView;
 struct PeriodCorrectionParams;
 class RunningMeanDialog;
 class IntervalsDialog;
@@ -220,6 +223,19 @@ class MainWindow : public QMainWindow {
     void specificationperiod1Click();  // period correction
     void periodCorrectionCompute(const PeriodCorrectionParams& p);
     void periodCorrectionApply();
+    // Period menu: peaks, significance, prewhitening, spectral window, PDM,
+    // AoV and the spectrum view (FrequencyHandlers.cpp).
+    void peaks1Click();
+    void fap1Click();
+    void prewhitening1Click();
+    void spectralwindow1Click();
+    void pdm1Click();
+    void aov1Click();
+    void spectrumview1Click();  // the spectrum view shown or hidden
+    void modelcurve1Click();    // the prewhitening model over its channel
+    void showSpectrumView();    // the last spectrum, shown
+    void spectrumPicked(Extended frequency);
+    SpectrumView* spectrumView() { return spectrumView_; }
 
     // Color menu.
     void Addnewcolor1Click();  // Add new channel (FileHandlers.cpp: a reader)
@@ -338,6 +354,17 @@ class MainWindow : public QMainWindow {
     PeriodogramWindow* form24_ = nullptr;
     LightElementsWindow* form17_ = nullptr;
     PeriodCorrectionWindow* form26_ = nullptr;
+    // The frequency analyses' dialogs and the spectrum view.
+    FrequencyDialog* peaksForm_ = nullptr;
+    FrequencyDialog* fapForm_ = nullptr;
+    FrequencyDialog* prewhitenForm_ = nullptr;
+    FrequencyDialog* windowForm_ = nullptr;
+    FrequencyDialog* pdmForm_ = nullptr;
+    FrequencyDialog* aovForm_ = nullptr;
+    SpectrumView* spectrumView_ = nullptr;
+    void createFrequencyWindows();
+    void syncFrequencyActions();
+    void frequencyCommand(FrequencyDialog* d, const std::function<Effects(const FieldMap&)>& run);
 
     // Dialogs of the pictures and their appearance.
     CaptionsDialog* form4_ = nullptr;

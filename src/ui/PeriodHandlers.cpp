@@ -2,6 +2,7 @@
 // then the run with progress and Cancel) and "geometric mean".
 #include <QApplication>
 
+#include "fit/FrequencyCommands.h"
 #include "fit/GeometricMean.h"
 #include "fit/Periodogram.h"
 #include "plot/ViewModel.h"
@@ -19,10 +20,12 @@ void MainWindow::period1Click() {
         struct Restore {
             ~Restore() { QApplication::restoreOverrideCursor(); }
         } restore;
-        if (periodogramCommand(s_, reporter_))
+        const bool opened = periodogramCommand(s_, reporter_);
+        if (opened)
             afterLoadRedraw();  // batch mode: period.dat is the data now
         else if (curveShown && !s_.fitResult.fitOn)
             applyEffects(kPictureOnly);  // the fitted curve is gone
+        if (!opened && periodogramIntoView(s_)) showSpectrumView();
     });
 }
 

@@ -159,6 +159,7 @@ ScriptRunner::ScriptRunner(State& state, std::ostream& out, std::ostream& err)
     registerExtremaCommands(*this);
     registerSummaryCommands(*this);
     registerColourCommands(*this);
+    registerFrequencyCommands(*this);
     registerTimingCommands(*this);
 }
 

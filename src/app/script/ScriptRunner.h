@@ -150,6 +150,9 @@ void registerExtremaCommands(ScriptRunner& r);
 void registerSummaryCommands(ScriptRunner& r);
 // The Color menu (ColourCommands.cpp).
 void registerColourCommands(ScriptRunner& r);
+// Peaks, significance, prewhitening, spectral window, PDM and AoV
+// (FrequencyCommands.cpp).
+void registerFrequencyCommands(ScriptRunner& r);
 // "HH:MM:SS" (or "+DD:MM:SS") into three dialog fields; a missing part is "0".
 void sexagesimalArg(const std::string& text, std::string* out);
 // The time standards, the Kwee-van Woerden extrema and the AAVSO report

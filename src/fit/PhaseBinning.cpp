@@ -1,0 +1,171 @@
+#include "fit/PhaseBinning.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Errors.h"
+#include "core/Parallel.h"
+#include "core/ProgressSpan.h"
+#include "fit/Significance.h"
+
+namespace zyt {
+namespace {
+
+// The folded sums of one frequency: count and sum of y per fine bin.
+struct Bins {
+    std::vector<double> count, sum;
+    explicit Bins(int m) : count(std::size_t(m)), sum(std::size_t(m)) {}
+    void fold(const std::vector<double>& dt, const std::vector<double>& y, double f, int m) {
+        std::fill(count.begin(), count.end(), 0.0);
+        std::fill(sum.begin(), sum.end(), 0.0);
+        const double dm = m;
+        for (std::size_t k = 0; k < dt.size(); ++k) {
+            const double x = f * dt[k];
+            const double phase = x - double((long long)x);  // dt >= 0: truncation is floor
+            int b = int(phase * dm);
+            if (b >= m) b = m - 1;
+            count[std::size_t(b)] += 1;
+            sum[std::size_t(b)] += y[k];
+        }
+    }
+};
+
+// Stellingwerf's Theta from the fine bins (bins * covers of them): cover
+// bin j is fine bins j .. j + covers - 1, around the circle.
+double pdmTheta(const Bins& b, int covers, double n, double sumSq) {
+    const int m = int(b.count.size());
+    double within = 0, dof = 0;
+    double cn = 0, cs = 0;
+    for (int k = 0; k < covers - 1; ++k) cn += b.count[std::size_t(k)], cs += b.sum[std::size_t(k)];
+    for (int j = 0; j < m; ++j) {
+        const std::size_t in = std::size_t((j + covers - 1) % m);
+        cn += b.count[in];
+        cs += b.sum[in];
+        if (cn > 0) {
+            within -= cs * cs / cn;
+            dof += cn - 1;
+        }
+        cn -= b.count[std::size_t(j)];
+        cs -= b.sum[std::size_t(j)];
+    }
+    // Every point lies in `covers` bins: sum over bins of sum y^2.
+    within = std::max(0.0, within + covers * sumSq);
+    if (!(dof > 0)) return 1;
+    return (within / dof) / (sumSq / (n - 1));
+}
+
+double aovTheta(const Bins& b, double n, double sumSq) {
+    double between = 0;
+    int r = 0;
+    for (std::size_t j = 0; j < b.count.size(); ++j)
+        if (b.count[j] > 0) {
+            between += b.sum[j] * b.sum[j] / b.count[j];
+            ++r;
+        }
+    const double within = sumSq - between;
+    if (r < 2 || n - r <= 0 || !(within > 0)) return 0;
+    return (between / (r - 1)) / (within / (n - r));
+}
+
+}  // namespace
+
+std::string PhaseBinParams::validate() const {
+    if (bins < 2 || bins > 1000) return "The number of bins must be 2..1000";
+    if (statistic == BinStatistic::pdm && (covers < 1 || covers > 100))
+        return "The number of covers must be 1..100";
+    return GridChoice::validate();
+}
+
+bool phaseBinSpectrum(const ChannelPoints& p, const PhaseBinParams& params, const FrequencyGrid& g,
+                      Reporter& rep, std::vector<Extended>& theta) {
+    const int m = params.statistic == BinStatistic::pdm ? params.bins * params.covers : params.bins;
+    if ((long long)p.size() <= params.bins)
+        throw IoError("Channel " + std::to_string(p.channel) + " has " + std::to_string(p.size()) +
+                      " usable points; " + std::to_string(params.bins) + " bins need more");
+    // Offsets from the first time and values about their mean.
+    const Extended first = p.first();
+    Extended mean = 0;
+    for (Extended y : p.y) mean += y;
+    mean /= Extended(p.size());
+    std::vector<double> dt(p.size()), y(p.size());
+    double sumSq = 0;
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        dt[k] = double(p.t[k] - first);
+        y[k] = double(p.y[k] - mean);
+        sumSq += y[k] * y[k];
+    }
+    if (!(sumSq > 0)) throw IoError("Channel " + std::to_string(p.channel) + " does not vary");
+    const double n = double(p.size());
+
+    theta.assign(std::size_t(g.count), 0.0L);
+    const long long per = 64;
+    const long long chunks = (g.count + per - 1) / per;
+    ProgressSpan span(rep, 0, g.count, chunks);
+    ProgressScope scope(span, "", chunks);
+    const bool done = parallelChunks(
+        chunks, 1,
+        [&](long long b, long long e) {
+            Bins bins(m);
+            for (long long i = b * per; i < std::min(g.count, e * per); ++i) {
+                bins.fold(dt, y, double(g.frequency(i)), m);
+                theta[std::size_t(i)] = params.statistic == BinStatistic::pdm
+                                            ? pdmTheta(bins, params.covers, n, sumSq)
+                                            : aovTheta(bins, n, sumSq);
+            }
+        },
+        &scope);
+    return done && !rep.cancelled();
+}
+
+namespace {
+
+// The sum of squares about the bin means and the bins holding points, of
+// the values folded with f into m bins.
+void foldedSquares(const std::vector<Extended>& dt, const std::vector<Extended>& y, Extended f,
+                   int m, Extended& ss, int& used) {
+    std::vector<Extended> n(std::size_t(m), 0), s(std::size_t(m), 0);
+    Extended sq = 0;
+    for (std::size_t k = 0; k < dt.size(); ++k) {
+        const Extended x = f * dt[k];
+        int b = int((x - std::floor(x)) * m);
+        b = std::clamp(b, 0, m - 1);
+        n[std::size_t(b)] += 1;
+        s[std::size_t(b)] += y[k];
+        sq += y[k] * y[k];
+    }
+    used = 0;
+    for (int j = 0; j < m; ++j)
+        if (n[std::size_t(j)] > 0) {
+            sq -= s[std::size_t(j)] * s[std::size_t(j)] / n[std::size_t(j)];
+            ++used;
+        }
+    ss = std::max<Extended>(sq, 0);
+}
+
+}  // namespace
+
+DoubledPeriod doubledPeriodTest(const ChannelPoints& p, Extended f, int bins) {
+    DoubledPeriod out;
+    out.f = f / 2;
+    if (!(f > 0) || bins < 1 || p.size() < 2) return out;
+    const Extended first = p.first();
+    Extended mean = 0;
+    for (Extended v : p.y) mean += v;
+    mean /= Extended(p.size());
+    std::vector<Extended> dt(p.size()), y(p.size());
+    for (std::size_t k = 0; k < p.size(); ++k) dt[k] = p.t[k] - first, y[k] = p.y[k] - mean;
+    Extended s1 = 0, s2 = 0;
+    int r1 = 0, r2 = 0;
+    foldedSquares(dt, y, f, bins, s1, r1);
+    foldedSquares(dt, y, f / 2, 2 * bins, s2, r2);
+    const long long n = (long long)p.size();
+    out.dof1 = r2 - r1;
+    out.dof2 = int(n - r2);
+    if (out.dof1 < 1 || out.dof2 < 1 || !(s2 > 0)) return out;
+    out.F = (std::max<Extended>(s1 - s2, 0) / out.dof1) / (s2 / out.dof2);
+    out.p = fisherTail(out.F, out.dof1, out.dof2);
+    out.usable = true;
+    return out;
+}
+
+}  // namespace zyt
