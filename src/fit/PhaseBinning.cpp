@@ -117,51 +117,28 @@ bool phaseBinSpectrum(const ChannelPoints& p, const PhaseBinParams& params, cons
     return done && !rep.cancelled();
 }
 
-namespace {
-
-// The sum of squares about the bin means and the bins holding points, of
-// the values folded with f into m bins.
-void foldedSquares(const std::vector<Extended>& dt, const std::vector<Extended>& y, Extended f,
-                   int m, Extended& ss, int& used) {
-    std::vector<Extended> n(std::size_t(m), 0), s(std::size_t(m), 0);
-    Extended sq = 0;
-    for (std::size_t k = 0; k < dt.size(); ++k) {
-        const Extended x = f * dt[k];
-        int b = int((x - std::floor(x)) * m);
-        b = std::clamp(b, 0, m - 1);
-        n[std::size_t(b)] += 1;
-        s[std::size_t(b)] += y[k];
-        sq += y[k] * y[k];
-    }
-    used = 0;
-    for (int j = 0; j < m; ++j)
-        if (n[std::size_t(j)] > 0) {
-            sq -= s[std::size_t(j)] * s[std::size_t(j)] / n[std::size_t(j)];
-            ++used;
-        }
-    ss = std::max<Extended>(sq, 0);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 DoubledPeriod doubledPeriodTest(const ChannelPoints& p, Extended f, int bins) {
     DoubledPeriod out;
     out.f = f / 2;
-    if (!(f > 0) || bins < 1 || p.size() < 2) return out;
-    const Extended first = p.first();
-    Extended mean = 0;
-    for (Extended v : p.y) mean += v;
-    mean /= Extended(p.size());
-    std::vector<Extended> dt(p.size()), y(p.size());
-    for (std::size_t k = 0; k < p.size(); ++k) dt[k] = p.t[k] - first, y[k] = p.y[k] - mean;
-    Extended s1 = 0, s2 = 0;
-    int r1 = 0, r2 = 0;
-    foldedSquares(dt, y, f, bins, s1, r1);
-    foldedSquares(dt, y, f / 2, 2 * bins, s2, r2);
+    // 1 + 4K parameters within the periodogram kernel's 20.
+    const int k = std::clamp(bins / 2, 1, (kMaxFitParams - 1) / 4);
     const long long n = (long long)p.size();
-    out.dof1 = r2 - r1;
-    out.dof2 = int(n - r2);
-    if (out.dof1 < 1 || out.dof2 < 1 || !(s2 > 0)) return out;
+    if (!(f > 0) || bins < 1 || n < 2) return out;
+    out.dof1 = 2 * k;
+    out.dof2 = int(std::min<long long>(n - (1 + 4 * k), 1000000000));
+    if (out.dof2 < 1) return out;
+    // Both fits at one frequency each: the grid only sets the kernel's step.
+    FrequencyGrid g;
+    g.omegaMin = kTwoPi * f / 2;
+    g.count = 1;
+    const SpectrumSeries one = spectrumSeries(p, p.y, 0, k, g);
+    const SpectrumSeries two = spectrumSeries(p, p.y, 0, 2 * k, g);
+    if (!(one.s0 > 0)) return out;
+    const Extended s1 = one.s0 * (1 - spectrumAt(one, kTwoPi * f).theta);
+    const Extended s2 = two.s0 * (1 - spectrumAt(two, kTwoPi * f / 2).theta);
+    if (!(s2 > 0) || !std::isfinite(s1)) return out;
     out.F = (std::max<Extended>(s1 - s2, 0) / out.dof1) / (s2 / out.dof2);
     out.p = fisherTail(out.F, out.dof1, out.dof2);
     out.usable = true;

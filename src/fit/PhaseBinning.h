@@ -40,16 +40,18 @@ struct PhaseBinParams : GridChoice {
 bool phaseBinSpectrum(const ChannelPoints& p, const PhaseBinParams& params, const FrequencyGrid& g,
                       Reporter& rep, std::vector<Extended>& theta);
 
-
-// Whether the period is twice the one found: the points folded with f / 2
-// into 2 bins bins (every bin of the fold with f split into its two half
-// cycles) against the fold with f into `bins` bins, every point weighing the
-// same. F measures the variance the split explains,
-//   F = ((S1 - S2) / (r2 - r1)) / (S2 / (N - r2)),
-// S1, S2 the sums of squares about the bin means and r1, r2 the bins holding
-// points; p is its upper tail with (r2 - r1, N - r2) degrees of freedom. A
-// small p says the two half cycles differ, as do the unequal minima of an
-// eclipsing binary whose best PDM period is half its orbital one.
+// Whether the period is twice the one found: a trigonometric series of
+// K = bins / 2 harmonics of f (1 to 4) against one of 2K harmonics of f / 2
+// (the same harmonics of f plus the odd ones of f / 2, which only unequal
+// half cycles need), both with a floating mean and the points' weights.
+// F measures the variance the odd harmonics explain,
+//   F = ((S1 - S2) / 2K) / (S2 / (N - 1 - 4K)),
+// S1, S2 the weighted sums of squared residuals; p is its upper tail with
+// (2K, N - 1 - 4K) degrees of freedom. A small p says the two half cycles
+// differ, as do the unequal minima of an eclipsing binary whose best PDM
+// period is half its orbital one. A smooth series, unlike phase bins, does
+// not take the slope across an eclipse's bin for scatter, so a small
+// difference of depth shows.
 struct DoubledPeriod {
     Extended f = 0;  // f / 2
     Extended F = 0, p = 1;

@@ -378,23 +378,27 @@ TEST(PhaseBinning, FisherTail) {
 }
 
 // Twice the best period of an eclipsing light curve: the half cycles differ
-// when its minima do, and do not when they are equal.
+// when its minima do, even by a little (where phase bins take the slope
+// within a bin for scatter), and do not when they are equal.
 TEST(PhaseBinning, DoubledPeriodTellsUnequalMinima) {
     const double P = 1.7;
-    auto eclipses = [&](double secondary) {
-        return synthetic(1000, 60, 0.01, 31, [=](double t) {
+    auto eclipses = [&](double secondary, double width, int n) {
+        return synthetic(n, 60, 0.01, 31, [=](double t) {
             const double ph = t / P - std::floor(t / P);
-            auto dip = [](double d) { return std::exp(-0.5 * d * d / (0.05 * 0.05)); };
-            return 12 + dip(ph) + dip(ph - 1) + secondary * dip(ph - 0.5);
+            auto dip = [=](double d) { return std::exp(-0.5 * d * d / (width * width)); };
+            return 12 + dip(ph) + dip(ph - 1) + secondary * (dip(ph - 0.5));
         });
     };
-    const DoubledPeriod unequal = doubledPeriodTest(eclipses(0.9), 2 / P, 20);
+    const DoubledPeriod unequal = doubledPeriodTest(eclipses(0.9, 0.05, 1000), 2 / P, 20);
     ASSERT_TRUE(unequal.usable);
     EXPECT_NEAR(double(unequal.f), 1 / P, 1e-15);
-    EXPECT_EQ(unequal.dof1, 20);
-    EXPECT_EQ(unequal.dof2, 1000 - 40);
+    EXPECT_EQ(unequal.dof1, 8);  // the odd harmonics 1, 3, 5, 7 of 1 / P
+    EXPECT_EQ(unequal.dof2, 1000 - 17);
     EXPECT_LT(unequal.p, 1e-6);
-    const DoubledPeriod equal = doubledPeriodTest(eclipses(1.0), 2 / P, 20);
+    // Minima 0.03 apart in depth on 500 points: the two folds with 20 and
+    // 40 phase bins tell them apart only by chance (p of 0.1 typically).
+    EXPECT_LT(doubledPeriodTest(eclipses(0.97, 0.05, 500), 2 / P, 20).p, 1e-6);
+    const DoubledPeriod equal = doubledPeriodTest(eclipses(1.0, 0.05, 1000), 2 / P, 20);
     ASSERT_TRUE(equal.usable);
     EXPECT_GT(equal.p, 0.001);
     // A constant channel has nothing to split.
