@@ -14,6 +14,7 @@
 #include "fit/Significance.h"
 #include "fit/SineFit.h"
 #include "fit/SpectralWindow.h"
+#include "support/ErrorOf.h"
 #include "support/InFolder.h"
 
 namespace zyt {
@@ -43,14 +44,7 @@ long long bestIndex(const std::vector<Extended>& v, bool minimum) {
     return it - v.begin();
 }
 
-std::string errorOf(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
+using test::errorOf;
 
 // ---- Significance ----
 

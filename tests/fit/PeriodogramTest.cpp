@@ -14,6 +14,7 @@
 #include "fit/Periodogram.h"
 #include "fit/PeriodogramKernel.h"
 #include "io/Format.h"
+#include "support/ErrorOf.h"
 #include "support/InFolder.h"
 #include "support/TempDir.h"
 
@@ -26,15 +27,7 @@ using test::TempDir;
 // Runs in a fresh working folder, where the tables are written.
 using test::InFolder;
 
-// The text of the error a piece of work ends with, "" when it ends well.
-std::string errorOf(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
+using test::errorOf;
 
 std::vector<std::vector<Extended>> numbersOf(const std::string& text) {
     std::vector<std::vector<Extended>> rows;
