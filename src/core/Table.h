@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/BigArray.h"
@@ -78,6 +79,15 @@ struct ErrorTable {
         rows = nRowsIn;
         cols = nColsIn;
         cells.assign(std::size_t(rows + 1) * std::size_t(cols + 1), 0.0);
+    }
+    // More columns, the stored errors kept and the new ones 0.
+    void widen(int nColsIn) {
+        if (nColsIn <= cols) return;
+        ErrorTable w;
+        w.resize(rows, nColsIn);
+        for (int r = 0; r <= rows; ++r)
+            for (int k = 0; k <= cols; ++k) w.at(r, k) = at(r, k);
+        *this = std::move(w);
     }
     void clear() {
         rows = cols = 0;

@@ -227,6 +227,12 @@ bool addResidualChannel(State& s, const ChannelPoints& p, const std::vector<Exte
         col[p.rows[k]] = r[k];
         here[p.rows[k]] = 1;
     }
+    // With value/error pairs the residuals keep the errors of their values.
+    if (!t.errRows.empty() && p.channel <= t.errRows.cols) {
+        t.errRows.widen(chan);
+        for (int row = 1; row <= std::min(t.nRows, t.errRows.rows); ++row)
+            t.errRows.at(row, chan) = t.errRows.at(row, p.channel);
+    }
     t.nChan = t.lastChan = chan;
     s.workChanged = true;
     return true;

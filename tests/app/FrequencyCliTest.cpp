@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <random>
+#include <sstream>
 
 #include "support/ScriptInFolder.h"
 
@@ -102,6 +103,34 @@ TEST(FrequencyCli, BootstrapRepeats) {
     EXPECT_LT(r.number("fapBootstrap"), 1) << line;
     r.run(script);
     EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << line;
+}
+
+// With value/error pairs the residual channel takes the errors of its
+// values: no row of it lacks an error (each such row was a message) and the
+// saved pairs carry them.
+TEST(FrequencyCli, ResidualsOfValueErrorPairsKeepTheErrors) {
+    test::ScriptInFolder r;
+    std::string text;
+    for (int i = 0; i < 200; ++i) {
+        const double t = 0.137 * i;
+        text += std::to_string(t) + " " + std::to_string(10 + 0.2 * std::sin(2 * M_PI * 1.3 * t)) +
+                " " + std::to_string(0.01 + 0.001 * (i % 3)) + "\n";
+    }
+    r.dir.write("pairs.dat", text);
+    r.run("open pairs.dat\nerrors on\nprewhiten k=1 pmin=0.2 pmax=5 n=20000\nsave out\ninfo");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.find("message:"), std::string::npos) << r.out.substr(0, 2000);
+    EXPECT_EQ(r.info("nChan"), "2");
+    std::istringstream saved(test::readFile(r.dir.file("out.dat")));
+    int rows = 0;
+    for (std::string line; std::getline(saved, line); ++rows) {
+        std::istringstream in(line);
+        double t = 0, v = 0, e = 0, res = 0, resErr = 0;
+        ASSERT_TRUE(in >> t >> v >> e >> res >> resErr) << line;
+        EXPECT_EQ(resErr, e) << line;
+        EXPECT_LT(std::fabs(res), 0.01) << line;  // a noiseless sinusoid's residual
+    }
+    EXPECT_EQ(rows, 200);
 }
 
 TEST(FrequencyCli, BadArgumentsAreErrorsAndWriteNothing) {
