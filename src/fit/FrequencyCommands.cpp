@@ -7,7 +7,7 @@
 #include "core/ProgressSpan.h"
 #include "fit/PeakList.h"
 #include "fit/Periodogram.h"
-#include "fit/SpectralWindow.h"
+#include "fit/SamplingWindow.h"
 #include "io/Format.h"
 #include "io/NumberParse.h"
 #include "io/Settings.h"

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "io/Format.h"
-#include "plot/SpectrumRenderer.h"
+#include "plot/PeriodogramView.h"
 
 namespace zyt {
 

@@ -10,7 +10,7 @@
 // fields left empty show the periodogram's values when the dialog opens.
 //
 // The spectrum view is a dock beside the channel panels: the picture of the
-// last spectrum (plot/SpectrumRenderer.h), the frequency, period and value
+// last spectrum (plot/PeriodogramView.h), the frequency, period and value
 // under the mouse, and a click on a marked peak that hands its frequency to
 // `onPick`.
 #include <QDialog>

@@ -13,7 +13,7 @@
 #include "fit/Prewhitening.h"
 #include "fit/Significance.h"
 #include "fit/SineFit.h"
-#include "fit/SpectralWindow.h"
+#include "fit/SamplingWindow.h"
 #include "support/ErrorOf.h"
 #include "support/InFolder.h"
 

@@ -8,7 +8,7 @@
 #include <QtTest/QTest>
 #include <cmath>
 
-#include "plot/SpectrumRenderer.h"
+#include "plot/PeriodogramView.h"
 #include "ui/FrequencyDialogs.h"
 #include "ui/UiSupport.h"
 

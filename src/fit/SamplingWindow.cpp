@@ -1,4 +1,4 @@
-#include "fit/SpectralWindow.h"
+#include "fit/SamplingWindow.h"
 
 #include <algorithm>
 #include <cmath>

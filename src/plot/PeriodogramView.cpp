@@ -1,4 +1,4 @@
-#include "plot/SpectrumRenderer.h"
+#include "plot/PeriodogramView.h"
 
 #include <QFontMetrics>
 #include <QPainter>
